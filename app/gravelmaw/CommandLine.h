@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// Options of the game executable.
+struct CommandLine {
+    bool headless = false;
+    long long frames = -1;  // run this many frames, then quit (-1: until the game quits)
+    std::string dataDir;
+    std::optional<unsigned> seed;
+    std::string error;  // set when the arguments could not be read
+    bool help = false;
+
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};

@@ -1,0 +1,51 @@
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+std::shared_ptr<Scheduler::Entry> Scheduler::Schedule(std::weak_ptr<EngineObject> owner, MethodKey key,
+                                                      std::function<void()> fn, double due, double interval,
+                                                      bool repeating) {
+    auto e = std::make_shared<Entry>();
+    e->owner = std::move(owner);
+    e->key = key;
+    e->fn = std::move(fn);
+    e->due = due;
+    e->interval = interval;
+    e->repeating = repeating;
+    e->seq = nextSeq_++;
+    heap_.push(e);
+    return e;
+}
+
+void Scheduler::RunDue(double now) {
+    while (!heap_.empty() && heap_.top()->due <= now) {
+        std::shared_ptr<Entry> e = heap_.top();
+        heap_.pop();
+        if (e->done) continue;
+        std::shared_ptr<EngineObject> owner = e->owner.lock();
+        if (!owner || owner->isPendingDestroy()) {
+            e->done = true;
+            continue;
+        }
+        if (e->repeating) {
+            // A zero interval would spin forever within one frame: treat it as "every frame".
+            double step = e->interval > 0 ? e->interval : 0;
+            e->due = step > 0 ? e->due + step : now + 1e-9;
+            e->seq = nextSeq_++;
+            heap_.push(e);
+        } else {
+            e->done = true;
+        }
+        auto fn = e->fn;  // the call may cancel or reschedule itself
+        fn();
+    }
+}
+
+void Scheduler::Clear() {
+    while (!heap_.empty()) {
+        heap_.top()->done = true;
+        heap_.pop();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <vector>
+
+#include "engine/core/EngineObject.h"
+#include "engine/core/MethodKey.h"
+
+namespace engine {
+
+// Delayed and repeating calls in game time. Each call belongs to an owner; it dies with it and
+// still fires while the owner is disabled or inactive. Scheduling and firing are O(log n).
+class Scheduler {
+public:
+    struct Entry {
+        std::weak_ptr<EngineObject> owner;
+        MethodKey key;
+        std::function<void()> fn;
+        double due = 0;
+        double interval = 0;
+        bool repeating = false;
+        bool done = false;  // fired (one-shot) or cancelled
+        std::uint64_t seq = 0;
+    };
+
+    std::shared_ptr<Entry> Schedule(std::weak_ptr<EngineObject> owner, MethodKey key, std::function<void()> fn,
+                                    double due, double interval, bool repeating);
+    // Fires every call due at or before `now`, earliest first (ties in scheduling order).
+    void RunDue(double now);
+    size_t pendingCount() const { return heap_.size(); }
+    void Clear();
+
+private:
+    struct Later {
+        bool operator()(const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) const {
+            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
+        }
+    };
+    std::priority_queue<std::shared_ptr<Entry>, std::vector<std::shared_ptr<Entry>>, Later> heap_;
+    std::uint64_t nextSeq_ = 0;
+};
+
+}  // namespace engine
