@@ -99,6 +99,8 @@ WebRequest::~WebRequest() {
 
 void WebRequest::SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
+void WebRequest::SetMaxResponseBytes(std::size_t maxBytes) { maxResponseBytes_ = maxBytes; }
+
 void WebRequest::Send() {
   if (sent_) return;
   sent_ = true;
@@ -123,15 +125,27 @@ void WebRequest::Send() {
   client.set_tcp_nodelay(true);
   client.set_follow_location(true);
 
-  auto worker = [shared = shared_, path = split->path, deadline = deadline_] {
-    // Give up between chunks once the owner has stopped waiting.
+  auto worker = [shared = shared_, path = split->path, deadline = deadline_, maxBytes = maxResponseBytes_] {
+    std::string body;
+    bool tooLarge = false;
+    // Keeps the body within bounds, and gives up between chunks once the owner stopped waiting.
+    auto receive = [&](const char* data, size_t length) {
+      if (length > maxBytes - body.size()) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return !shared->abandoned.load();
+    };
     auto keepGoing = [&shared](uint64_t, uint64_t) { return !shared->abandoned.load(); };
     httplib::Result result = shared->abandoned ? httplib::Result{nullptr, httplib::Error::Canceled}
-                                               : shared->client.Get(path, keepGoing);
+                                               : shared->client.Get(path, receive, keepGoing);
     WebResponse response;
     if (result) {
       response.responseCode = result->status;
-      response.text = std::move(result->body);
+      response.text = std::move(body);
+    } else if (tooLarge) {
+      response = NetworkError("Response larger than " + std::to_string(maxBytes) + " bytes");
     } else if (std::chrono::steady_clock::now() >= deadline) {
       response = NetworkError(kTimeoutText);
     } else {

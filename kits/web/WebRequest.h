@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ class WebRequest {
   std::chrono::milliseconds Timeout() const { return timeout_; }
   const std::string& Url() const { return url_; }
 
+  // A body longer than this ends the request as a network error instead of filling memory.
+  static constexpr std::size_t kDefaultMaxResponseBytes = 1 << 20;
+  void SetMaxResponseBytes(std::size_t maxBytes);
+
   // Starts the GET. A second call does nothing.
   void Send();
   // True once the request has ended in any way; from then on Response() does not change.
@@ -42,6 +47,7 @@ class WebRequest {
 
   std::string url_;
   std::chrono::milliseconds timeout_ = kDefaultTimeout;
+  std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
   std::chrono::steady_clock::time_point deadline_{};
   std::shared_ptr<Shared> shared_;  // also held by the worker thread while it runs
   WebResponse response_;

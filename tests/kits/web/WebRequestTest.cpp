@@ -79,6 +79,23 @@ TEST_F(WebRequestTest, ErrorStatusIsAnAnswerNotANetworkError) {
   EXPECT_EQ(request.Response().text, R"({"status":"fail","message":"not here"})");
 }
 
+TEST_F(WebRequestTest, BodyBeyondTheLimitIsANetworkError) {
+  const std::string body = R"({"countryCode":"DE","fields":""})";  // what /json answers here
+  for (const std::size_t limit : {body.size() - 1, body.size()}) {
+    SCOPED_TRACE(limit);
+    web::WebRequest request(local.Url("/json"));
+    request.SetMaxResponseBytes(limit);
+    request.Send();
+    ASSERT_TRUE(PollUntilDone(request));
+    const bool fits = limit >= body.size();
+    EXPECT_EQ(request.Response().isNetworkError, !fits);
+    EXPECT_EQ(request.Response().text, fits ? body : "");
+    if (!fits) {
+      EXPECT_EQ(request.Response().error, "Response larger than " + std::to_string(limit) + " bytes");
+    }
+  }
+}
+
 TEST_F(WebRequestTest, RedirectIsFollowed) {
   web::WebRequest request(local.Url("/moved"));
   request.Send();
