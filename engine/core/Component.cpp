@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +22,10 @@ void Component::setEnabled(bool on) {
 }
 
 void Component::schedule(MethodKey key, std::function<void()> fn, float delay, float interval, bool repeating) {
-    std::erase_if(invokes_, [](const auto& e) { return e->done; });
+    if (invokes_.size() >= invokesPruneAt_) {
+        std::erase_if(invokes_, [](const auto& e) { return e->done; });
+        invokesPruneAt_ = std::max<size_t>(16, invokes_.size() * 2);
+    }
     invokes_.push_back(Engine::get().scheduler().Schedule(weak_from_this(), key, std::move(fn),
                                                          Time::timeAsDouble() + delay, interval, repeating));
 }
@@ -32,9 +37,8 @@ void Component::cancel(const MethodKey& key, bool byKey) {
 }
 
 bool Component::invoking(const MethodKey& key, bool byKey) {
-    std::erase_if(invokes_, [](const auto& e) { return e->done; });
     for (auto& e : invokes_)
-        if (!byKey || e->key == key) return true;
+        if (!e->done && (!byKey || e->key == key)) return true;
     return false;
 }
 

@@ -87,10 +87,12 @@ private:
     bool awoken_ = false;
     bool live_ = false;     // OnEnable called, OnDisable not yet
     bool started_ = false;
-    bool pendingWake_ = false;  // attached while its object was being built
+    bool pendingWake_ = false;
+    bool dying_ = false;        // it or its object is marked for destruction: no more updates  // attached while its object was being built
     bool hasUpdate_ = false, hasFixedUpdate_ = false, hasLateUpdate_ = false;
     int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
     std::vector<std::shared_ptr<Scheduler::Entry>> invokes_;
+    size_t invokesPruneAt_ = 16;  // prune spent entries only as the list doubles: O(1) amortised
     std::vector<std::weak_ptr<CoroutineState>> coroutines_;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -30,7 +31,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        auto c = std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
         T* raw = c.get();
         // Only components that override a per-frame hook join that hook's list.
         if constexpr (requires { &T::Update; })

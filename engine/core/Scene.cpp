@@ -141,43 +141,40 @@ void Scene::stopCoroutinesOf(Component& c) { c.StopAllCoroutines(); }
 
 // --- per-frame lists -------------------------------------------------------------------
 
-void Scene::addSlot(std::vector<Component*>& list, int& slot, Component* c) {
+void Scene::addSlot(UpdateList& list, int& slot, Component* c) {
     if (slot >= 0) return;
-    slot = static_cast<int>(list.size());
-    list.push_back(c);
+    slot = static_cast<int>(list.items.size());
+    list.items.push_back(c);
 }
 
-void Scene::removeSlot(std::vector<Component*>& list, int& slot) {
+void Scene::removeSlot(UpdateList& list, int& slot) {
     if (slot < 0) return;
-    list[static_cast<size_t>(slot)] = nullptr;
+    list.items[static_cast<size_t>(slot)] = nullptr;
+    list.holes = true;
     slot = -1;
 }
 
-void Scene::compact(std::vector<Component*>& list, int Component::*slot) {
+void Scene::compact(UpdateList& list, int Component::*slot) {
     size_t w = 0;
-    for (size_t r = 0; r < list.size(); ++r) {
-        Component* c = list[r];
+    for (size_t r = 0; r < list.items.size(); ++r) {
+        Component* c = list.items[r];
         if (!c) continue;
         c->*slot = static_cast<int>(w);
-        list[w++] = c;
+        list.items[w++] = c;
     }
-    list.resize(w);
+    list.items.resize(w);
+    list.holes = false;
 }
 
 template <class F>
-void Scene::runList(std::vector<Component*>& list, int Component::*slot, F&& call) {
-    size_t n = list.size();
-    bool holes = false;
+void Scene::runList(UpdateList& list, int Component::*slot, F&& call) {
+    // Components that join during the run wait for the next one.
+    size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c) {
-            holes = true;
-            continue;
-        }
-        if (c->owner_->pendingDestroy_ || c->pendingDestroy_) continue;  // leaving at the end of this frame
-        call(*c);
+        Component* c = list.items[i];
+        if (c && !c->dying_) call(*c);
     }
-    if (holes || std::find(list.begin(), list.end(), nullptr) != list.end()) compact(list, slot);
+    if (list.holes) compact(list, slot);
 }
 
 void Scene::RunFixedUpdates() {
@@ -215,6 +212,7 @@ void Scene::RunLateUpdates() {
 
 void Scene::markTree(GameObject& o) {
     o.pendingDestroy_ = true;
+    for (auto& c : o.components_) c->dying_ = true;
     for (Transform* t : o.transform().children()) markTree(t->gameObject());
 }
 
@@ -239,6 +237,7 @@ void Scene::Destroy(Component* comp, float delay) {
         return;
     }
     comp->pendingDestroy_ = true;
+    comp->dying_ = true;
     destroyComponents_.push_back(Ref<Component>(comp));
 }
 
@@ -316,9 +315,9 @@ void Scene::Clear() {
         if (o) o->persistent_ = false;
     Unload("");
     objects_.clear();
-    updates_.clear();
-    fixedUpdates_.clear();
-    lateUpdates_.clear();
+    updates_ = {};
+    fixedUpdates_ = {};
+    lateUpdates_ = {};
     startQueue_.clear();
     toWake_.clear();
     constructionDepth_ = 0;

@@ -82,15 +82,21 @@ private:
     void onComponentAttached(Component& c);
     void componentEnabledChanged(Component& c);
 
-    static void addSlot(std::vector<Component*>& list, int& slot, Component* c);
-    static void removeSlot(std::vector<Component*>& list, int& slot);
-    static void compact(std::vector<Component*>& list, int Component::*slot);
+    // Components of one per-frame hook, in the order they joined. Leaving leaves a hole that
+    // is closed after the next run, so joining and leaving are O(1).
+    struct UpdateList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    static void addSlot(UpdateList& list, int& slot, Component* c);
+    static void removeSlot(UpdateList& list, int& slot);
+    static void compact(UpdateList& list, int Component::*slot);
     template <class F>
-    void runList(std::vector<Component*>& list, int Component::*slot, F&& call);
+    void runList(UpdateList& list, int Component::*slot, F&& call);
 
     std::string name_;
     std::vector<std::shared_ptr<GameObject>> objects_;
-    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
+    UpdateList updates_, fixedUpdates_, lateUpdates_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
