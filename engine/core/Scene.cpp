@@ -87,7 +87,7 @@ void Scene::wake(Component& c) {
 void Scene::enableLive(Component& c) {
     c.live_ = true;
     c.OnEnable();
-    if (!c.live_) return;  // disabled itself
+    if (!c.live_ || c.dying_) return;  // disabled or destroyed itself
     if (!c.started_) {
         startQueue_.push_back(Ref<Component>(&c));
     } else {
@@ -95,6 +95,14 @@ void Scene::enableLive(Component& c) {
         if (c.hasFixedUpdate_) addSlot(fixedUpdates_, c.fixedSlot_, &c);
         if (c.hasLateUpdate_) addSlot(lateUpdates_, c.lateSlot_, &c);
     }
+}
+
+void Scene::stopUpdates(Component& c) {
+    // Marked for destruction: it leaves the per-frame lists now and is destroyed at frame end.
+    c.dying_ = true;
+    removeSlot(updates_, c.updateSlot_);
+    removeSlot(fixedUpdates_, c.fixedSlot_);
+    removeSlot(lateUpdates_, c.lateSlot_);
 }
 
 void Scene::disableLive(Component& c) {
@@ -172,7 +180,7 @@ void Scene::runList(UpdateList& list, int Component::*slot, F&& call) {
     size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
-        if (c && !c->dying_) call(*c);
+        if (c) call(*c);
     }
     if (list.holes) compact(list, slot);
 }
@@ -187,10 +195,10 @@ void Scene::RunStarts() {
         startQueue_.clear();
         for (auto& r : queue) {
             Component* c = r.get();
-            if (!c || c->started_ || !c->live_ || c->isPendingDestroy()) continue;
+            if (!c || c->started_ || !c->live_ || c->dying_) continue;
             c->started_ = true;
             c->Start();
-            if (!c->live_) continue;
+            if (!c->live_ || c->dying_) continue;
             if (c->hasUpdate_) addSlot(updates_, c->updateSlot_, c);
             if (c->hasFixedUpdate_) addSlot(fixedUpdates_, c->fixedSlot_, c);
             if (c->hasLateUpdate_) addSlot(lateUpdates_, c->lateSlot_, c);
@@ -212,7 +220,7 @@ void Scene::RunLateUpdates() {
 
 void Scene::markTree(GameObject& o) {
     o.pendingDestroy_ = true;
-    for (auto& c : o.components_) c->dying_ = true;
+    for (auto& c : o.components_) stopUpdates(*c);
     for (Transform* t : o.transform().children()) markTree(t->gameObject());
 }
 
@@ -237,7 +245,7 @@ void Scene::Destroy(Component* comp, float delay) {
         return;
     }
     comp->pendingDestroy_ = true;
-    comp->dying_ = true;
+    stopUpdates(*comp);
     destroyComponents_.push_back(Ref<Component>(comp));
 }
 

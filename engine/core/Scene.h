@@ -73,6 +73,7 @@ private:
     void wake(Component& c);
     void enableLive(Component& c);
     void disableLive(Component& c);
+    void stopUpdates(Component& c);
     void activateTree(GameObject& o);
     void deactivateTree(GameObject& o);
     void destroyTreeNow(GameObject& o);
