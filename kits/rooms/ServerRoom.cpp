@@ -1,0 +1,123 @@
+#include "kits/rooms/ServerRoom.h"
+
+#include <algorithm>
+
+#include "kits/rooms/Limits.h"
+
+namespace rooms {
+
+namespace {
+bool FitsAfterMerge(const PropertyTable& table, const PropertyTable& changes) {
+    PropertyTable merged = table;
+    MergeProperties(merged, changes);
+    return merged.size() <= Limits::kMaxPropertiesStored;
+}
+}  // namespace
+
+ServerRoom::ServerRoom(const msg::CreateRoom& options, std::uint64_t creationOrder)
+    : name_(options.name),
+      creationOrder_(creationOrder),
+      maxPlayers_(static_cast<std::uint8_t>(
+          std::clamp<std::size_t>(options.maxPlayers == 0 ? Limits::kMaxPlayersPerRoom : options.maxPlayers, 1,
+                                  Limits::kMaxPlayersPerRoom))),
+      isOpen_(options.isOpen),
+      isVisible_(options.isVisible),
+      lobbyKeys_(options.lobbyKeys) {
+    MergeProperties(properties_, options.properties);
+}
+
+bool ServerRoom::MatchesRandomJoin(const PropertyTable& expected, std::uint8_t expectedMaxPlayers) const {
+    if (!isOpen_ || !isVisible_ || IsFull()) return false;
+    if (expectedMaxPlayers != 0 && expectedMaxPlayers != maxPlayers_) return false;
+    for (const auto& [key, value] : expected) {
+        bool listed = std::find(lobbyKeys_.begin(), lobbyKeys_.end(), key) != lobbyKeys_.end();
+        auto it = properties_.find(key);
+        if (!listed || it == properties_.end() || !(it->second == value)) return false;
+    }
+    return true;
+}
+
+const RoomMember& ServerRoom::AddMember(std::uint32_t sessionId, const std::string& nickName) {
+    std::int32_t number = 0;
+    auto taken = [&](std::int32_t n) {
+        return std::any_of(members_.begin(), members_.end(),
+                           [&](const auto& m) { return m.second.info.playerNumber == n; });
+    };
+    while (taken(number)) ++number;
+    RoomMember member;
+    member.sessionId = sessionId;
+    member.info.actorNumber = nextActor_++;
+    member.info.nickName = nickName;
+    member.info.playerNumber = number;
+    if (masterActor_ == 0) masterActor_ = member.info.actorNumber;
+    return members_.emplace(member.info.actorNumber, std::move(member)).first->second;
+}
+
+ServerRoom::Departure ServerRoom::RemoveMember(std::int32_t actor) {
+    Departure out;
+    auto it = members_.find(actor);
+    if (it == members_.end()) return out;
+    out.member = std::move(it->second);
+    members_.erase(it);
+
+    if (actor == masterActor_) {
+        // Actor numbers grow with joining order, so the smallest is the longest present.
+        masterActor_ = members_.empty() ? 0 : members_.begin()->first;
+        out.newMaster = masterActor_;
+    }
+    if (masterActor_ != 0) {
+        for (auto& [viewId, object] : objects_) {
+            if (object.ownerActor == actor) {
+                object.ownerActor = masterActor_;
+                out.handedOver.push_back(viewId);
+            }
+        }
+    }
+    return out;
+}
+
+RoomMember* ServerRoom::Member(std::int32_t actor) {
+    auto it = members_.find(actor);
+    return it == members_.end() ? nullptr : &it->second;
+}
+
+bool ServerRoom::MergeRoomProperties(const PropertyTable& changes) {
+    if (!FitsAfterMerge(properties_, changes)) return false;
+    MergeProperties(properties_, changes);
+    return true;
+}
+
+bool ServerRoom::MergePlayerProperties(std::int32_t actor, const PropertyTable& changes) {
+    RoomMember* m = Member(actor);
+    if (!m || !FitsAfterMerge(m->info.properties, changes)) return false;
+    MergeProperties(m->info.properties, changes);
+    return true;
+}
+
+const ObjectInfo* ServerRoom::Object(std::int32_t viewId) const {
+    auto it = objects_.find(viewId);
+    return it == objects_.end() ? nullptr : &it->second;
+}
+
+bool ServerRoom::AddObject(const ObjectInfo& object) {
+    if (objects_.size() >= Limits::kMaxObjectsPerRoom) return false;
+    return objects_.emplace(object.viewId, object).second;
+}
+
+msg::JoinedRoom ServerRoom::Snapshot(std::int32_t localActor, bool createdByYou) const {
+    msg::JoinedRoom s;
+    s.name = name_;
+    s.maxPlayers = maxPlayers_;
+    s.isOpen = isOpen_;
+    s.isVisible = isVisible_;
+    s.properties = properties_;
+    s.lobbyKeys = lobbyKeys_;
+    s.sceneName = sceneName_;
+    s.masterActor = masterActor_;
+    s.localActor = localActor;
+    s.createdByYou = createdByYou;
+    for (const auto& [actor, member] : members_) s.players.push_back(member.info);
+    return s;
+}
+
+}  // namespace rooms
