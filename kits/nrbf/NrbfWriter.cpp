@@ -113,7 +113,8 @@ class Emitter {
     if (!target)
       throw std::invalid_argument("reference to object " + std::to_string(v.referenceId()) +
                                   " which is not in the graph");
-    if (target->kind == NrbfObject::Kind::Class && target->valueType) {
+    // The root stands at the top of the stream, never inline, even if it was a struct.
+    if (target->kind == NrbfObject::Kind::Class && target->valueType && target->id != graph_.rootId()) {
       inlineValueType(*target);
       return;
     }
