@@ -361,6 +361,7 @@ std::int32_t RoomClient::GetScore(const Player& player) {
 }
 
 double RoomClient::ServerTime() const {
+    if (offline_ && offlineClock_) return offlineClock_();
     if (offline_ || !clock_.hasEstimate()) return LocalTime();
     return LocalTime() + clock_.offset();
 }

@@ -41,6 +41,9 @@ public:
 
     void SetListener(RoomClientListener* listener) { listener_ = listener; }
     void SetLogSink(LogSink sink) { log_ = std::move(sink); }
+    // The clock of offline mode's "server" (seconds). By default the process's steady clock;
+    // a game on a virtual clock passes its own real-time clock so offline matches keep pace.
+    void SetOfflineClock(std::function<double()> clock) { offlineClock_ = std::move(clock); }
 
     // ---- connection ----
     void SetServer(const Endpoint& server) { server_ = server; }
@@ -163,6 +166,7 @@ private:
 
     RoomClientListener* listener_ = nullptr;
     LogSink log_;
+    std::function<double()> offlineClock_;
     Endpoint server_;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;

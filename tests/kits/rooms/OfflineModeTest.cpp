@@ -1,6 +1,7 @@
 // Offline mode: the same client operations inside a local one-player room.
 #include <gtest/gtest.h>
 
+#include "kits/rooms/StartCountdown.h"
 #include "tests/kits/rooms/RoomTestSupport.h"
 
 using namespace rooms;
@@ -83,4 +84,17 @@ TEST(ClockSync, TrustsTheQuickestRecentReply) {
     EXPECT_NEAR(sync.bestRoundTrip(), 0.01, 1e-9);
     for (int i = 0; i < 20; ++i) sync.AddSample(20.0 + i, 20.05 + i, 115.0 + i);  // the quick one ages out
     EXPECT_NEAR(sync.bestRoundTrip(), 0.05, 1e-9);
+}
+
+TEST(StartCountdown, ShowsTwoDecimalsAndExpiresOnce) {
+    StartCountdown countdown;  // 5 seconds by default
+    EXPECT_TRUE(countdown.Begin(100.0, 102.0));  // started two seconds ago: three remain
+    EXPECT_EQ(countdown.Update(102.0).text, "Game starts in 3.00 seconds");
+    EXPECT_EQ(countdown.Update(104.755).text, "Game starts in 0.25 seconds");
+    StartCountdown::Frame end = countdown.Update(105.0);
+    EXPECT_TRUE(end.expiredNow);
+    EXPECT_EQ(end.text, "");
+    EXPECT_FALSE(countdown.Update(106.0).expiredNow);
+    // A start time already past does not run at all.
+    EXPECT_FALSE(countdown.Begin(10.0, 20.0));
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "kits/rooms/Limits.h"
+#include "kits/rooms/StartCountdown.h"
 #include "tests/kits/rooms/RoomTestSupport.h"
 
 using namespace rooms;
@@ -243,6 +244,40 @@ TEST_F(RoomsOnLoopback, ServerTimeAgreesAcrossClients) {
     auto [lo, hi] = std::minmax_element(times.begin(), times.end());
     EXPECT_LT(*hi - *lo, 0.010);
     EXPECT_NEAR(times[0], serverNow, 0.010);
+}
+
+TEST_F(RoomsOnLoopback, TheStartCountdownExpiresOnEveryClientInTheSameFrame) {
+    FillOneRoom();
+    PumpFor(All(), 0.6);  // let the clocks settle as they would during loading
+    // The master publishes the start as a float, as the match manager does.
+    ASSERT_TRUE(clients[0]->client.SetRoomProperties(
+        {{"StartTime", Value(static_cast<float>(clients[0]->client.ServerTime()))}}));
+
+    std::vector<StartCountdown> countdowns(clients.size(), StartCountdown(1.0));
+    std::vector<int> expiredAtFrame(clients.size(), -1);
+    std::vector<std::string> captions(clients.size());
+    const auto frame = std::chrono::microseconds(16667);
+    auto next = std::chrono::steady_clock::now();
+    for (int f = 0; f < 180 && std::count(expiredAtFrame.begin(), expiredAtFrame.end(), -1) > 0; ++f) {
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            RoomClient& c = clients[i]->client;
+            c.Poll();
+            auto& changes = clients[i]->seen.roomChanges;
+            if (!changes.empty() && changes.back().count("StartTime")) {
+                countdowns[i].Begin(*changes.back().at("StartTime").get<float>(), c.ServerTime());
+                changes.clear();
+            }
+            StartCountdown::Frame shown = countdowns[i].Update(c.ServerTime());
+            if (!shown.text.empty()) captions[i] = shown.text;
+            if (shown.expiredNow) expiredAtFrame[i] = f;
+        }
+        next += frame;
+        std::this_thread::sleep_until(next);
+    }
+    auto [first, last] = std::minmax_element(expiredAtFrame.begin(), expiredAtFrame.end());
+    ASSERT_GE(*first, 0) << "every countdown must run out";
+    EXPECT_LE(*last - *first, 1);
+    for (const auto& caption : captions) EXPECT_EQ(caption.rfind("Game starts in 0.", 0), 0u) << caption;
 }
 
 TEST_F(RoomsOnLoopback, MasterLeavingHandsTheRoleAndItsObjectsOver) {
