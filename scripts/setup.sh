@@ -12,8 +12,9 @@ packages=(
   xvfb xauth
   mono-mcs
   clang libclang-rt-14-dev
-  npm
 )
+# npm fetches assets; the machine's own Node.js may already bring it (not as a Debian package).
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
