@@ -138,7 +138,8 @@ public static class Fixtures
         for (int i = 1; i <= 5; ++i) d.CarsList.Add(Car(i));
         for (int i = 1; i <= 4; ++i)
             d.envioronmentList.Add(new PlayerEnvironment { ID = i, UnlockPrice = 5000 * (i - 1), isLocked = i > 2 });
-        d.BestTime.AddRange(new float[] { 61.25f, 1500f, 98.765f, 1500f });
+        // One Add per entry, as the game fills its lists.
+        foreach (float t in new float[] { 61.25f, 1500f, 98.765f, 1500f }) d.BestTime.Add(t);
         d.CurrentSelectedVehicle = 2; d.CurrentMode = 3; d.CurrentEnvironment = 4; d.SelectedControl = 2;
         d.currentSelectLevel = 7; d.LastUnlockedLevel = 9;
         d.isSoundOn = false; d.isHighQuality = true; d.isRemoveAds = true;

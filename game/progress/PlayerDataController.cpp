@@ -1,0 +1,128 @@
+#include "game/progress/PlayerDataController.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "game/progress/PlayerData.h"
+#include "game/progress/PlayerDataSerializer.h"
+#include "game/progress/SaveFile.h"
+
+namespace {
+
+// No time yet in the arena's time trial.
+constexpr float kNoBestTime = 1500.0f;
+
+PlayerCar carFrom(const DataContainerCar& t) {
+  return {t.ID, t.UnlockPrice, t.UpgradePrice, t.UpgradeLevel, t.Speed, t.Acceleration, t.Control, t.N2O,
+          t.isLocked, t.isFullyUpgraded};
+}
+
+PlayerEnvironment environmentFrom(const PlayerEnvironmentDefaultData& t) { return {t.ID, t.UnlockPrice, t.isLocked}; }
+
+// The template as plain values. A missing template object gives the component's own
+// defaults and no entries, so that the game still starts.
+struct TemplateValues {
+  std::int32_t gold = PlayerData{}.PlayerGold;
+  std::int32_t cash = PlayerData{}.PlayerCash;
+  std::int32_t nitros = PlayerData{}.NitrosCount;
+  std::vector<PlayerCar> cars;
+  std::vector<PlayerEnvironment> environments;
+};
+
+TemplateValues readTemplate(const engine::Ref<engine::GameObject>& object) {
+  TemplateValues values;
+  const PlayerData* data = object ? object->GetComponent<PlayerData>() : nullptr;
+  if (!data) {
+    engine::Debug::LogError("PlayerDataController: no PlayerData template; starting from built-in defaults");
+    return values;
+  }
+  values.gold = data->PlayerGold;
+  values.cash = data->PlayerCash;
+  values.nitros = data->NitrosCount;
+  for (const auto& car : data->CarsList) {
+    if (car)
+      values.cars.push_back(carFrom(*car));
+    else
+      engine::Debug::LogWarning("PlayerDataController: a template vehicle is missing");
+  }
+  for (const auto& environment : data->envioronmentList) {
+    if (environment)
+      values.environments.push_back(environmentFrom(*environment));
+    else
+      engine::Debug::LogWarning("PlayerDataController: a template arena is missing");
+  }
+  return values;
+}
+
+}  // namespace
+
+void PlayerDataController::Awake() {
+  Instance = this;
+  Load();
+  engine::DontDestroyOnLoad(&gameObject());
+}
+
+std::string PlayerDataController::savePath() const { return engine::Application::persistentDataPath() + fileName; }
+
+void PlayerDataController::Save() {
+  const std::vector<std::uint8_t> bytes = PlayerDataSerializer::Serialize(playerData);
+  std::string error;
+  if (!SaveFile::WriteAtomically(savePath(), bytes, error))
+    engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+}
+
+void PlayerDataController::Load() {
+  const std::string path = savePath();
+  SaveFile::ReadResult file = SaveFile::Read(path);
+  if (file.status == SaveFile::ReadStatus::Missing) {
+    LoadSaveDeafultData();
+    return;
+  }
+  engine::Debug::Log("Path " + engine::Application::persistentDataPath() + fileName);
+
+  std::string error = file.error;
+  std::optional<PlayerDataSerializeable> record;
+  if (file.status == SaveFile::ReadStatus::Read) record = PlayerDataSerializer::Deserialize(file.bytes, error);
+  if (record) {
+    playerData = std::move(*record);
+    HandleIncreamentData();
+    return;
+  }
+
+  engine::Debug::LogWarning("Save file unreadable, starting from defaults: " + error);
+  // Keep what was there for recovery; an empty file holds nothing worth keeping.
+  if (!(file.status == SaveFile::ReadStatus::Read && file.bytes.empty())) {
+    std::string moveError;
+    const std::string movedTo = SaveFile::MoveAside(path, moveError);
+    if (!movedTo.empty())
+      engine::Debug::LogWarning("Unreadable save kept as " + movedTo);
+    else
+      engine::Debug::LogError(moveError);
+  }
+  LoadSaveDeafultData();
+}
+
+void PlayerDataController::LoadSaveDeafultData() {
+  const TemplateValues t = readTemplate(defaultPlayerDataObject);
+  playerData = PlayerDataSerializeable{};
+  playerData.PlayerCash = t.cash;
+  playerData.PlayerGold = t.gold;
+  playerData.NitrosCount = t.nitros;
+  playerData.CarsList = t.cars;
+  for (const PlayerEnvironment& environment : t.environments) {
+    playerData.envioronmentList.push_back(environment);
+    playerData.BestTime.push_back(kNoBestTime);
+  }
+  Save();
+}
+
+void PlayerDataController::HandleIncreamentData() {
+  // Entries the record has already keep their saved prices, stats and locks; entries
+  // beyond the template's count stay.
+  const TemplateValues t = readTemplate(defaultPlayerDataObject);
+  for (std::size_t i = playerData.CarsList.size(); i < t.cars.size(); ++i) playerData.CarsList.push_back(t.cars[i]);
+  for (std::size_t i = playerData.envioronmentList.size(); i < t.environments.size(); ++i) {
+    playerData.envioronmentList.push_back(t.environments[i]);
+    playerData.BestTime.push_back(kNoBestTime);
+  }
+}

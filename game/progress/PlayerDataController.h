@@ -1,0 +1,39 @@
+#pragma once
+// Owns the save record for the whole run: loads it from "GameState.Gd" in the persistent
+// data directory when created (or builds it from the template), and writes it whenever a
+// part of the game asks. Everything else reads and changes PlayerDataController::Instance
+// ->playerData directly and calls Save() when a change must last.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/progress/PlayerDataSerializeable.h"
+
+class PlayerDataController : public engine::Component {
+ public:
+  static inline engine::Ref<PlayerDataController> Instance;
+
+  // The live record. It is replaced in place, so references to it stay valid.
+  PlayerDataSerializeable playerData;
+  // The scene object carrying the PlayerData template and its entries.
+  engine::Ref<engine::GameObject> defaultPlayerDataObject;
+  // Appended directly to the data directory: its leading slash is the separator.
+  std::string fileName = "/GameState.Gd";
+
+  void Awake() override;
+
+  // Writes the whole record. A failed write is logged and leaves the previous file whole;
+  // the record in memory keeps its changes either way.
+  void Save();
+  // Reads the file into playerData and tops it up from the template; a missing file, or
+  // one that cannot be read (moved aside first), gives a fresh record from the template.
+  void Load();
+  // Replaces playerData with a record built from the template, and saves it.
+  void LoadSaveDeafultData();
+  // Appends the template's vehicles and arenas beyond the record's counts.
+  void HandleIncreamentData();
+
+  std::string savePath() const;
+};
