@@ -111,6 +111,22 @@ void RoomClient::CloseConnection() {
     inbox_.clear();
 }
 
+void RoomClient::Reset() {
+    CloseConnection();
+    offline_ = false;
+    syncScene_ = false;
+    paused_ = false;
+    versionRefused_ = false;
+    ClearRoom();
+    state_ = ClientState::Disconnected;
+    local_ = Player{};
+    local_.isLocal = true;
+    pendingLocalProperties_.clear();
+    localEvents_.clear();
+    server_ = Endpoint{};
+    clock_.Reset();
+}
+
 void RoomClient::Disconnect() {
     bool wasConnected = offline_ || state_ != ClientState::Disconnected;
     CloseConnection();
@@ -239,28 +255,19 @@ bool RoomClient::LeaveRoom(bool becomeInactive) {
     return true;
 }
 
-bool RoomClient::SetRoomOpen(bool open) {
-    if (!InRoom() || !IsMasterClient()) {
-        Log("Room open/close refused: only the master client in a room may change it");
-        return false;
-    }
-    if (offline_) {
-        room_.isOpen = open;
-        return true;
-    }
-    return SendToServer(msg::SetRoomFlags{open, room_.isVisible});
-}
+bool RoomClient::SetRoomOpen(bool open) { return SetRoomFlags(open, room_.isVisible); }
 
-bool RoomClient::SetRoomVisible(bool visible) {
+bool RoomClient::SetRoomVisible(bool visible) { return SetRoomFlags(room_.isOpen, visible); }
+
+bool RoomClient::SetRoomFlags(bool open, bool visible) {
     if (!InRoom() || !IsMasterClient()) {
-        Log("Room visibility refused: only the master client in a room may change it");
+        Log("Room open/visible change refused: only the master client in a room may change it");
         return false;
     }
-    if (offline_) {
-        room_.isVisible = visible;
-        return true;
-    }
-    return SendToServer(msg::SetRoomFlags{room_.isOpen, visible});
+    // Kept at once, so that a second change right after builds on the first.
+    room_.isOpen = open;
+    room_.isVisible = visible;
+    return offline_ || SendToServer(msg::SetRoomFlags{open, visible});
 }
 
 bool RoomClient::SetRoomScene(const std::string& sceneName) {

@@ -51,6 +51,8 @@ public:
     bool Connect();  // to server()
     bool Connect(const Endpoint& server) { SetServer(server); return Connect(); }
     void Disconnect();
+    // Back to a new client's state without any callback: for tests starting from scratch.
+    void Reset();
     bool IsConnected() const;  // offline mode counts as connected
     bool IsConnectedAndReady() const;
     ClientState state() const { return state_; }
@@ -74,6 +76,7 @@ public:
     bool LeaveRoom(bool becomeInactive = true);
     bool SetRoomOpen(bool open);
     bool SetRoomVisible(bool visible);
+    bool SetRoomFlags(bool open, bool visible);
     // Records `sceneName` as the room's scene and tells the others (master client only).
     // Loading it locally is the caller's part.
     bool SetRoomScene(const std::string& sceneName);
