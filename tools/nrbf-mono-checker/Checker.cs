@@ -26,9 +26,9 @@ public static class Checker
             switch (args.Length > 0 ? args[0] : "")
             {
                 case "probe-write": Write(args[1], Fixtures.MakeProbe()); return 0;
-                case "probe-dump": Console.Write(Dump.Probe((Probe)Read(args[1]))); return 0;
+                case "probe-dump": Print(Dump.Probe((Probe)Read(args[1]))); return 0;
                 case "save-write": Write(args[2], Fixtures.MakeSave(args[1])); return 0;
-                case "save-dump": Console.Write(Dump.Save((PlayerDataSerializeable)Read(args[1]))); return 0;
+                case "save-dump": Print(Dump.Save((PlayerDataSerializeable)Read(args[1]))); return 0;
                 case "save-roundtrip": Write(args[2], Read(args[1])); return 0;
                 case "bench": Bench(int.Parse(args[1]), args[2]); return 0;
             }
@@ -40,6 +40,14 @@ public static class Checker
         }
         Console.Error.WriteLine("usage: probe-write|probe-dump|save-write|save-dump|save-roundtrip|bench ...");
         return 2;
+    }
+
+    // UTF-8 whatever the locale says (CI runs without one).
+    static void Print(string text)
+    {
+        var stdout = new StreamWriter(Console.OpenStandardOutput(), new UTF8Encoding(false));
+        stdout.Write(text);
+        stdout.Flush();
     }
 
     static object Read(string path)
