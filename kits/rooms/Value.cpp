@@ -18,17 +18,31 @@ std::string Value::ToString() const {
         case ValueKind::Bool: return *get<bool>() ? "true" : "false";
         case ValueKind::Int32: return std::to_string(*get<std::int32_t>());
         case ValueKind::Float: return FormatFloat(*get<float>());
-        case ValueKind::String: return "\"" + *get<std::string>() + "\"";
+        case ValueKind::String: {
+            // Appended piece by piece: g++ 12 at -O3 warns falsely about "a" + s + "b".
+            std::string quoted = "\"";
+            quoted.append(*get<std::string>()).append("\"");
+            return quoted;
+        }
         case ValueKind::Vector3: {
             const Vec3& v = *get<Vec3>();
-            return "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ")";
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
+                          static_cast<double>(v.z));
+            return buf;
         }
         case ValueKind::Quaternion: {
             const Quat& q = *get<Quat>();
-            return "(" + FormatFloat(q.x) + ", " + FormatFloat(q.y) + ", " + FormatFloat(q.z) + ", " +
-                   FormatFloat(q.w) + ")";
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "(%g, %g, %g, %g)", static_cast<double>(q.x), static_cast<double>(q.y),
+                          static_cast<double>(q.z), static_cast<double>(q.w));
+            return buf;
         }
-        case ValueKind::Player: return "#" + std::to_string(get<PlayerRef>()->actorNumber);
+        case ValueKind::Player: {
+            std::string ref = "#";
+            ref.append(std::to_string(get<PlayerRef>()->actorNumber));
+            return ref;
+        }
     }
     return "?";
 }

@@ -1,0 +1,484 @@
+// Load run for the room server, on loopback only: R rooms of 4 clients send truck state at
+// 20 Hz (unreliable) and a reliable call through the server once a second, for S seconds.
+// The same load is run first against a bare ENet relay (forwards bytes to the room's other
+// peers, no decoding, no checks) and then against gravelmaw-roomd, each in its own process,
+// so both are measured in one run with the same clients and the same machine.
+//
+//   rooms_load [--rooms 250] [--seconds 60] [--threads 6] [--roomd PATH] [--port 5170]
+//
+// Reported per server: relay latency percentiles (sender's send to receiver's poll, one
+// process clock), state loss, reliable calls lost, messages relayed per second, server CPU
+// (share of one core, from /proc) and memory (resident, peak), and relayed messages per
+// CPU-second, which is the throughput the server could reach on one core.
+#include <enet/enet.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kits/rooms/EnetLibrary.h"
+#include "kits/rooms/RoomClient.h"
+
+using namespace rooms;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const Clock::time_point g_epoch = Clock::now();
+
+std::int32_t MicrosNow() {
+    return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_epoch).count());
+}
+
+// Latency histogram in 10 µs bins up to 200 ms.
+struct Histogram {
+    static constexpr int kBinMicros = 10;
+    std::vector<std::uint64_t> bins = std::vector<std::uint64_t>(20000, 0);
+    std::uint64_t count = 0;
+    void Add(std::int32_t micros) {
+        std::size_t bin = static_cast<std::size_t>(std::max(0, micros) / kBinMicros);
+        ++bins[std::min(bin, bins.size() - 1)];
+        ++count;
+    }
+    void Merge(const Histogram& o) {
+        for (std::size_t i = 0; i < bins.size(); ++i) bins[i] += o.bins[i];
+        count += o.count;
+    }
+    double Percentile(double p) const {
+        std::uint64_t target = static_cast<std::uint64_t>(p * static_cast<double>(count));
+        std::uint64_t seen = 0;
+        for (std::size_t i = 0; i < bins.size(); ++i) {
+            seen += bins[i];
+            if (seen > target) return static_cast<double>((i + 1) * kBinMicros) / 1000.0;
+        }
+        return static_cast<double>(bins.size() * kBinMicros) / 1000.0;
+    }
+};
+
+struct Counters {
+    Histogram stateLatency;
+    Histogram callLatency;
+    std::uint64_t statesSent = 0, statesReceived = 0;
+    std::uint64_t callsSent = 0, callsReceived = 0;
+    void Merge(const Counters& o) {
+        stateLatency.Merge(o.stateLatency);
+        callLatency.Merge(o.callLatency);
+        statesSent += o.statesSent;
+        statesReceived += o.statesReceived;
+        callsSent += o.callsSent;
+        callsReceived += o.callsReceived;
+    }
+};
+
+struct ProcessUsage {
+    double cpuSeconds = 0;
+    long rssKb = 0, peakKb = 0;
+};
+
+ProcessUsage ReadUsage(pid_t pid) {
+    ProcessUsage u;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = content.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream rest(content.substr(close + 2));
+        std::string field;
+        unsigned long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14) utime = std::stoull(field);
+            if (i == 15) stime = std::stoull(field);
+        }
+        u.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) u.rssKb = std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) u.peakKb = std::atol(line.c_str() + 6);
+    }
+    return u;
+}
+
+// ---- the bare relay: what any ENet server must at least do ----------------------------------
+
+int RunBareRelay(std::uint16_t port) {
+    EnetLibrary::Initialize();
+    ENetAddress address;
+    EnetLibrary::Resolve("127.0.0.1", port, address);
+    ENetHost* host = enet_host_create(&address, 4000, 2, 0, 0);
+    if (!host) return 1;
+    std::vector<ENetPeer*> byIndex;  // peers in connection order; rooms of 4 consecutive peers
+    static volatile sig_atomic_t stop = 0;
+    signal(SIGTERM, [](int) { stop = 1; });
+    while (!stop) {
+        ENetEvent e;
+        int r = enet_host_service(host, &e, 5);
+        while (r > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) {
+                e.peer->data = reinterpret_cast<void*>(byIndex.size());
+                byIndex.push_back(e.peer);
+            } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                std::size_t index = reinterpret_cast<std::size_t>(e.peer->data);
+                std::size_t first = index / 4 * 4;
+                ENetPacket* out = enet_packet_create(e.packet->data, e.packet->dataLength, e.packet->flags);
+                for (std::size_t i = first; i < first + 4 && i < byIndex.size(); ++i)
+                    if (i != index || (e.packet->flags & ENET_PACKET_FLAG_RELIABLE)) enet_peer_send(byIndex[i], e.channelID, out);
+                if (out->referenceCount == 0) enet_packet_destroy(out);
+                enet_packet_destroy(e.packet);
+            }
+            r = enet_host_service(host, &e, 0);
+        }
+        enet_host_flush(host);
+    }
+    enet_host_destroy(host);
+    return 0;
+}
+
+// ---- load clients -------------------------------------------------------------------------
+
+constexpr double kStateInterval = 1.0 / 20.0;
+constexpr double kCallInterval = 1.0;
+
+// One load client against gravelmaw-roomd: the real client library.
+class RoomLoadClient : public RoomClientListener {
+public:
+    RoomLoadClient(int index, Counters& counters) : index_(index), counters_(counters) {
+        client_.SetListener(this);
+        client_.SetNickName("load-" + std::to_string(index));
+    }
+    RoomClient& client() { return client_; }
+    std::int32_t truck = 0;
+    double nextState = 0, nextCall = 0;
+    std::int32_t seq = 0;
+
+    void SendState() {
+        std::vector<Value> values{Value(Vec3{1.0f * index_, 0.5f, 2.0f}), Value(Quat{0, 0.38f, 0, 0.92f}),
+                                  Value(Vec3{12.0f, 0, 3.0f}), Value(MicrosNow())};
+        if (client_.SendViewState(truck, values)) ++counters_.statesSent;
+    }
+    void SendCall() {
+        if (client_.Rpc(truck, "PickupCollected", RpcTarget::AllViaServer, {Value(seq++), Value(MicrosNow())}))
+            ++counters_.callsSent;
+    }
+    void OnViewState(const msg::ViewStateEvent& e) override {
+        ++counters_.statesReceived;
+        if (const auto* t = e.values.back().get<std::int32_t>()) counters_.stateLatency.Add(MicrosNow() - *t);
+    }
+    void OnRpc(const msg::RpcEvent& e) override {
+        ++counters_.callsReceived;
+        if (const auto* t = e.args.back().get<std::int32_t>()) counters_.callLatency.Add(MicrosNow() - *t);
+    }
+
+private:
+    int index_;
+    Counters& counters_;
+    RoomClient client_;
+};
+
+// One load client against the bare relay: raw ENet with payloads of the same size.
+class BareLoadClient {
+public:
+    BareLoadClient(std::uint16_t port, Counters& counters) : counters_(counters) {
+        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress address;
+        EnetLibrary::Resolve("127.0.0.1", port, address);
+        peer_ = enet_host_connect(host_, &address, 2, 0);
+    }
+    ~BareLoadClient() {
+        enet_peer_disconnect_now(peer_, 0);
+        enet_host_flush(host_);
+        enet_host_destroy(host_);
+    }
+    bool connected = false;
+    double nextState = 0, nextCall = 0;
+    std::size_t stateBytes = 64, callBytes = 32;
+
+    void Send(bool reliable) {
+        std::vector<std::uint8_t> payload(reliable ? callBytes : stateBytes, 0);
+        payload[0] = reliable ? 1 : 0;
+        std::int32_t t = MicrosNow();
+        std::memcpy(payload.data() + 1, &t, sizeof t);
+        ENetPacket* p = enet_packet_create(payload.data(), payload.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        enet_peer_send(peer_, reliable ? 0 : 1, p);
+        ++(reliable ? counters_.callsSent : counters_.statesSent);
+    }
+    void Poll() {
+        ENetEvent e;
+        while (enet_host_service(host_, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                std::int32_t t;
+                std::memcpy(&t, e.packet->data + 1, sizeof t);
+                bool reliable = e.packet->data[0] == 1;
+                ++(reliable ? counters_.callsReceived : counters_.statesReceived);
+                (reliable ? counters_.callLatency : counters_.stateLatency).Add(MicrosNow() - t);
+                enet_packet_destroy(e.packet);
+            }
+        }
+        enet_host_flush(host_);
+    }
+
+private:
+    Counters& counters_;
+    ENetHost* host_;
+    ENetPeer* peer_;
+};
+
+double Seconds() { return std::chrono::duration<double>(Clock::now() - g_epoch).count(); }
+
+struct PhaseResult {
+    Counters counters;
+    ProcessUsage usageStart, usageEnd;
+    double seconds = 0;
+    bool ready = false;
+};
+
+// Spreads `work(i)` for client indexes over threads, each looping until `until` returns true.
+template <class Work>
+void RunThreads(int threads, int clients, Work work) {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (;;) {
+                bool any = false;
+                for (int i = t; i < clients; i += threads) any |= work(t, i);
+                if (!any) return;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    for (auto& th : pool) th.join();
+}
+
+PhaseResult RunRoomd(pid_t server, std::uint16_t port, int rooms, double seconds, int threads) {
+    const int clients = rooms * 4;
+    std::vector<Counters> perThread(threads);
+    std::vector<std::unique_ptr<RoomLoadClient>> load;
+    for (int i = 0; i < clients; ++i) load.push_back(std::make_unique<RoomLoadClient>(i, perThread[i % threads]));
+    PhaseResult result;
+
+    // Connect, then the first of each four creates the room and the others join it.
+    for (auto& c : load) c->client().Connect(Endpoint{"127.0.0.1", port});
+    double deadline = Seconds() + 30;
+    RunThreads(threads, clients, [&](int, int i) {
+        RoomLoadClient& c = *load[i];
+        c.client().Poll();
+        if (Seconds() > deadline) return false;
+        if (c.client().state() == ClientState::ConnectedToMaster) {
+            std::string room = "load-" + std::to_string(i / 4);
+            if (i % 4 == 0) {
+                RoomOptions o;
+                o.maxPlayers = 4;
+                c.client().CreateRoom(room, o);
+            } else if (load[i / 4 * 4]->client().InRoom()) {
+                c.client().JoinRoom(room);
+            }
+        }
+        if (c.client().InRoom() && c.truck == 0) {
+            auto obj = c.client().Instantiate("Truck_1", {}, {});
+            if (obj) c.truck = obj->viewId;
+        }
+        return !(c.client().InRoom() && c.truck != 0 && c.client().CurrentRoom()->playerCount() == 4);
+    });
+    int ready = static_cast<int>(std::count_if(load.begin(), load.end(), [](auto& c) {
+        return c->client().InRoom() && c->client().CurrentRoom()->playerCount() == 4 && c->truck;
+    }));
+    std::printf("  roomd: %d of %d clients in full rooms\n", ready, clients);
+    result.ready = ready == clients;
+    // Let every truck reach every room mate before measuring.
+    double settle = Seconds() + 1.0;
+    RunThreads(threads, clients, [&](int, int i) { load[i]->client().Poll(); return Seconds() < settle; });
+    for (auto& c : perThread) c = Counters{};
+
+    result.usageStart = ReadUsage(server);
+    double start = Seconds(), end = start + seconds;
+    for (int i = 0; i < clients; ++i) {
+        load[i]->nextState = start + kStateInterval * (i % 20) / 20.0;
+        load[i]->nextCall = start + kCallInterval * (i % 50) / 50.0;
+    }
+    RunThreads(threads, clients, [&](int, int i) {
+        RoomLoadClient& c = *load[i];
+        double now = Seconds();
+        if (now < end) {
+            if (now >= c.nextState) { c.SendState(); c.nextState += kStateInterval; }
+            if (now >= c.nextCall) { c.SendCall(); c.nextCall += kCallInterval; }
+        }
+        c.client().Poll();
+        return now < end + 2.0;  // two more seconds to drain
+    });
+    result.usageEnd = ReadUsage(server);
+    result.seconds = seconds;
+    for (auto& c : perThread) result.counters.Merge(c);
+    for (auto& c : load) c->client().Disconnect();
+    return result;
+}
+
+PhaseResult RunBare(pid_t server, std::uint16_t port, int rooms, double seconds, int threads) {
+    const int clients = rooms * 4;
+    std::vector<Counters> perThread(threads);
+    std::vector<std::unique_ptr<BareLoadClient>> load;
+    PhaseResult result;
+    // Connect one at a time so the relay's connection order groups rooms of four.
+    for (int i = 0; i < clients; ++i) {
+        load.push_back(std::make_unique<BareLoadClient>(port, perThread[i % threads]));
+        double giveUp = Seconds() + 5;
+        while (!load.back()->connected && Seconds() < giveUp) load.back()->Poll();
+    }
+    int ready = static_cast<int>(std::count_if(load.begin(), load.end(), [](auto& c) { return c->connected; }));
+    std::printf("  bare relay: %d of %d clients connected\n", ready, clients);
+    result.ready = ready == clients;
+    // Same sizes on the wire as the room protocol's messages for the same content.
+    std::size_t stateBytes = 2 + 4 + 8 + 1 + (1 + 12) + (1 + 16) + (1 + 12) + (1 + 4);
+    std::size_t callBytes = 2 + 4 + 1 + 15 + 1 + 8 + 1 + 5 + 5;
+    for (auto& c : load) { c->stateBytes = stateBytes; c->callBytes = callBytes; }
+
+    result.usageStart = ReadUsage(server);
+    double start = Seconds(), end = start + seconds;
+    for (int i = 0; i < clients; ++i) {
+        load[i]->nextState = start + kStateInterval * (i % 20) / 20.0;
+        load[i]->nextCall = start + kCallInterval * (i % 50) / 50.0;
+    }
+    RunThreads(threads, clients, [&](int, int i) {
+        BareLoadClient& c = *load[i];
+        double now = Seconds();
+        if (now < end) {
+            if (now >= c.nextState) { c.Send(false); c.nextState += kStateInterval; }
+            if (now >= c.nextCall) { c.Send(true); c.nextCall += kCallInterval; }
+        }
+        c.Poll();
+        return now < end + 2.0;
+    });
+    result.usageEnd = ReadUsage(server);
+    result.seconds = seconds;
+    for (auto& c : perThread) result.counters.Merge(c);
+    return result;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 1);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+struct Summary {
+    double p50, p99, p999, callP99, stateLoss, relayedPerSecond, cpuShare, perCpuSecond;
+    std::uint64_t callsLost;
+};
+
+Summary Report(const char* name, const PhaseResult& r, int roomSize) {
+    const Counters& c = r.counters;
+    Summary s{};
+    Histogram all = c.stateLatency;
+    all.Merge(c.callLatency);
+    s.p50 = all.Percentile(0.50);
+    s.p99 = all.Percentile(0.99);
+    s.p999 = all.Percentile(0.999);
+    s.callP99 = c.callLatency.Percentile(0.99);
+    const double statesExpected = static_cast<double>(c.statesSent) * (roomSize - 1);
+    s.stateLoss = statesExpected > 0 ? 1.0 - static_cast<double>(c.statesReceived) / statesExpected : 0;
+    const std::uint64_t callsExpected = c.callsSent * roomSize;  // through the server: the sender too
+    s.callsLost = callsExpected > c.callsReceived ? callsExpected - c.callsReceived : 0;
+    const double relayed = static_cast<double>(c.statesReceived + c.callsReceived);
+    s.relayedPerSecond = relayed / r.seconds;
+    const double cpu = r.usageEnd.cpuSeconds - r.usageStart.cpuSeconds;
+    s.cpuShare = cpu / (r.seconds + 2.0);
+    s.perCpuSecond = cpu > 0 ? relayed / cpu : 0;
+    std::printf(
+        "%-11s latency p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms (reliable calls p99 %.2f ms)\n"
+        "%-11s state sent %llu, received %llu, loss %.3f%%; reliable calls sent %llu, received %llu of %llu, lost %llu\n"
+        "%-11s relayed %.0f msg/s; server CPU %.1f%% of a core; %.0f relayed msg per CPU-second; memory %ld KiB "
+        "(peak %ld KiB)\n",
+        name, s.p50, s.p99, s.p999, s.callP99, name, static_cast<unsigned long long>(c.statesSent),
+        static_cast<unsigned long long>(c.statesReceived), 100 * s.stateLoss, static_cast<unsigned long long>(c.callsSent),
+        static_cast<unsigned long long>(c.callsReceived), static_cast<unsigned long long>(callsExpected),
+        static_cast<unsigned long long>(s.callsLost), name, s.relayedPerSecond, 100 * s.cpuShare, s.perCpuSecond,
+        r.usageEnd.rssKb, r.usageEnd.peakKb);
+    return s;
+}
+
+std::string DefaultRoomdPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "gravelmaw-roomd";
+    std::string path(self, static_cast<std::size_t>(n));
+    // <build>/bench/kits/rooms/rooms_load -> <build>/app/gravelmaw-roomd/gravelmaw-roomd
+    for (int i = 0; i < 4; ++i) path = path.substr(0, path.rfind('/'));
+    return path + "/app/gravelmaw-roomd/gravelmaw-roomd";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rooms = 250, threads = 6;
+    double seconds = 60;
+    std::uint16_t port = 5170;
+    std::string roomd = DefaultRoomdPath();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--bare-relay") return RunBareRelay(static_cast<std::uint16_t>(std::atoi(argv[i + 1])));
+        if (a == "--rooms") rooms = std::atoi(argv[i + 1]);
+        else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+        else if (a == "--threads") threads = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--roomd") roomd = argv[i + 1];
+        else if (a == "--port") port = static_cast<std::uint16_t>(std::atoi(argv[i + 1]));
+        else {
+            std::fprintf(stderr, "usage: %s [--rooms N] [--seconds S] [--threads T] [--roomd PATH] [--port P]\n", argv[0]);
+            return 2;
+        }
+    }
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    EnetLibrary::Initialize();
+
+    std::printf("load: %d rooms x 4 clients, truck state at 20 Hz + 1 reliable call/s each, %.0f s per server\n",
+                rooms, seconds);
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string selfPath = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : argv[0];
+
+    pid_t bare = Spawn({selfPath, "--bare-relay", std::to_string(port)});
+    PhaseResult bareResult = RunBare(bare, port, rooms, seconds, threads);
+    Stop(bare);
+
+    pid_t ours = Spawn({roomd, "--listen", "127.0.0.1:" + std::to_string(port + 1), "--quiet", "--summary", "3600"});
+    PhaseResult oursResult = RunRoomd(ours, static_cast<std::uint16_t>(port + 1), rooms, seconds, threads);
+    Stop(ours);
+
+    Summary b = Report("bare relay", bareResult, 4);
+    Summary o = Report("roomd", oursResult, 4);
+    std::printf("roomd vs bare relay: delivered %.1f%%, relayed per CPU-second %.1f%%\n",
+                100 * o.relayedPerSecond / b.relayedPerSecond, 100 * o.perCpuSecond / b.perCpuSecond);
+    bool pass = oursResult.ready && o.callsLost == 0 && o.p99 < 5.0 && o.perCpuSecond >= 0.7 * b.perCpuSecond;
+    std::printf("%s\n", pass ? "PASS: no reliable call lost, p99 under 5 ms, throughput at least 70% of the bare relay"
+                             : "FAIL");
+    return pass ? 0 : 1;
+}
