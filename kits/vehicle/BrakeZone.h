@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+namespace vehicle {
+
+// A stretch of track (a box around its object) where AI drivers slow to `targetSpeed` km/h,
+// placed before sharp bends and jumps.
+class BrakeZone : public engine::Component {
+public:
+    float targetSpeed = 50;
+    engine::Vector3 size{10, 6, 10};  // the box, in the zone object's own axes and scale
+
+    // Whether a world position lies inside the box.
+    bool Contains(const engine::Vector3& worldPosition) const;
+};
+
+}  // namespace vehicle

@@ -1,0 +1,50 @@
+#include "kits/vehicle/StuckDetector.h"
+
+#include <cmath>
+
+namespace vehicle {
+
+StuckDetector::Action StuckDetector::Step(float dt, bool wantsToMove, float speedKmh, bool overturned) {
+    if (attempts_ > 0) {
+        sinceFirstAttempt_ += dt;
+        if (sinceFirstAttempt_ > attemptWindow) {
+            attempts_ = 0;
+            sinceFirstAttempt_ = 0;
+        }
+    }
+
+    overturnedTimer_ = overturned ? overturnedTimer_ + dt : 0;
+    if (overturnedTimer_ >= overturnedSeconds) {
+        Clear();
+        return Action::Reset;
+    }
+
+    if (action_ == Action::Reverse) {
+        reverseTimer_ -= dt;
+        if (reverseTimer_ > 0) return action_;
+        action_ = Action::Drive;
+        stillTimer_ = 0;
+    }
+
+    bool still = std::fabs(speedKmh) < stillSpeedKmh;
+    stillTimer_ = (wantsToMove && still) ? stillTimer_ + dt : 0;
+    if (stillTimer_ < stuckSeconds) return action_;
+
+    stillTimer_ = 0;
+    if (attempts_ == 0) sinceFirstAttempt_ = 0;
+    if (++attempts_ >= attemptsBeforeReset) {
+        Clear();
+        return Action::Reset;
+    }
+    action_ = Action::Reverse;
+    reverseTimer_ = reverseSeconds;
+    return action_;
+}
+
+void StuckDetector::Clear() {
+    action_ = Action::Drive;
+    stillTimer_ = reverseTimer_ = overturnedTimer_ = sinceFirstAttempt_ = 0;
+    attempts_ = 0;
+}
+
+}  // namespace vehicle

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "kits/vehicle/StuckDetector.h"
+
+using vehicle::StuckDetector;
+using Action = StuckDetector::Action;
+
+namespace {
+// Steps for `seconds` and returns the last action and whether a reset was ever asked for.
+Action Drive(StuckDetector& d, float seconds, bool wants, float speed, bool overturned, bool* reset = nullptr) {
+    Action a = Action::Drive;
+    for (float t = 0; t < seconds - 1e-4f; t += 0.02f) {
+        a = d.Step(0.02f, wants, speed, overturned);
+        if (reset && a == Action::Reset) *reset = true;
+    }
+    return a;
+}
+}  // namespace
+
+TEST(StuckDetector, BacksOutWhenTheThrottleGetsNowhere) {
+    StuckDetector d;
+    EXPECT_EQ(Drive(d, 1.0f, true, 0.5f, false), Action::Drive);
+    EXPECT_EQ(Drive(d, 0.3f, true, 0.5f, false), Action::Reverse);
+    EXPECT_EQ(Drive(d, 1.0f, false, 5, false), Action::Reverse);  // keeps reversing for its time
+    EXPECT_EQ(Drive(d, 1.0f, false, 5, false), Action::Drive);
+    EXPECT_EQ(d.attempts(), 1);
+}
+
+TEST(StuckDetector, MovingOrCoastingIsNotStuck) {
+    StuckDetector d;
+    EXPECT_EQ(Drive(d, 5, true, 40, false), Action::Drive);
+    EXPECT_EQ(Drive(d, 5, false, 0, false), Action::Drive);  // waiting at the start line
+    EXPECT_EQ(d.attempts(), 0);
+}
+
+TEST(StuckDetector, RepeatedFailuresOrLyingOnTheRoofAskForAReset) {
+    StuckDetector wedged;
+    bool reset = false;
+    Drive(wedged, 12, true, 0, false, &reset);  // stuck, reverse (still stuck), stuck again...
+    EXPECT_TRUE(reset);
+
+    StuckDetector flipped;
+    bool flippedReset = false;
+    Drive(flipped, 1.9f, false, 0, true, &flippedReset);
+    EXPECT_FALSE(flippedReset);
+    Drive(flipped, 0.2f, false, 0, true, &flippedReset);
+    EXPECT_TRUE(flippedReset);
+}
