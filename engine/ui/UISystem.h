@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+// Connects Input to the interface: at each frame start, after the input system, it hands the
+// pointer's presses, moves and typed text to the EventSystem, so scripted clicks and the
+// window's clicks work the same. Resetting the engine resets the screen size and focus.
+class UISystem : public EngineSystem {
+public:
+    // Adds the input system (first) and this one, once.
+    static void Install();
+
+    void OnFrameStart() override;
+    void OnEngineReset() override;
+};
+
+}  // namespace engine
