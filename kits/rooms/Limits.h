@@ -15,6 +15,7 @@ struct Limits {
     static constexpr std::size_t kMaxStringBytes = 512;     // string values
     static constexpr std::size_t kMaxPropertiesPerMessage = 32;
     static constexpr std::size_t kMaxPropertiesStored = 64; // per player and per room
+    static constexpr std::size_t kMaxPropertyBytesStored = 8 * 1024;  // encoded, per table
     static constexpr std::size_t kMaxLobbyKeys = 8;
     static constexpr std::size_t kMaxArgs = 16;             // remote-call arguments and state values
     static constexpr std::size_t kMaxPlayersPerRoom = 16;
@@ -22,7 +23,7 @@ struct Limits {
     static constexpr std::size_t kMaxViewsPerActor = 100000;  // view ids are actor * this + n
 
     // Largest packet a client may send, and largest the server sends (a join snapshot with
-    // every player's properties).
+    // every player's properties: at most 17 tables of kMaxPropertyBytesStored).
     static constexpr std::size_t kMaxClientPacket = 8 * 1024;
     static constexpr std::size_t kMaxServerPacket = 256 * 1024;
     // ENet's per-peer allowance of data waiting to be reassembled (default 32 MiB).

@@ -100,7 +100,22 @@ void RoomServer::Service(int timeoutMs) {
         }
         result = enet_host_service(host_, &event, 0);
     }
+    DropSilentConnections();
     enet_host_flush(host_);
+}
+
+void RoomServer::DropSilentConnections() {
+    // A connection that never says hello would hold a peer slot for as long as ENet keeps
+    // it alive; once a second, let go of those past the deadline.
+    double now = Now();
+    if (now < nextHousekeeping_) return;
+    nextHousekeeping_ = now + std::min(1.0, config_.helloDeadlineSeconds / 2);
+    for (auto& [id, s] : sessions_) {
+        if (!s.greeted && !s.dropping && now - s.connectedAt > config_.helloDeadlineSeconds) {
+            s.dropping = true;
+            enet_peer_disconnect_later(s.peer, 0);
+        }
+    }
 }
 
 void RoomServer::OnConnect(ENetPeer* peer) {
@@ -109,7 +124,7 @@ void RoomServer::OnConnect(ENetPeer* peer) {
     peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
     Session s{id, peer, false, {}, {}, 0,
               RateLimiter(config_.messagesPerSecond, config_.messageBurst),
-              RateLimiter(config_.bytesPerSecond, config_.byteBurst), 0};
+              RateLimiter(config_.bytesPerSecond, config_.byteBurst), 0, Now(), false};
     sessions_.emplace(id, std::move(s));
     ++connectionCount_;
 }
@@ -243,6 +258,10 @@ void RoomServer::Handle(Session& s, const msg::JoinRandom& m) {
 void RoomServer::Handle(Session& s, const msg::CreateRoom& m) {
     if (RoomOf(s)) {
         Refuse(s, Operation::CreateRoom, ErrorCode::kInvalidOperation, "already in a room");
+        return;
+    }
+    if (!ServerRoom::PropertiesFit({}, m.properties)) {
+        Send(s, msg::OperationFailed{Operation::CreateRoom, ErrorCode::kInvalidOperation, "room properties too large"});
         return;
     }
     msg::CreateRoom options = m;

@@ -28,6 +28,8 @@ struct RoomServerConfig {
     double byteBurst = 128 * 1024;
     // Malformed packets a connection may send before it is disconnected.
     int malformedLimit = 16;
+    // Seconds a new connection has to say hello before it is let go.
+    double helloDeadlineSeconds = 10.0;
     // Room events ("room X created", "Ann joined ..."); none when empty.
     std::function<void(const std::string&)> log;
 };
@@ -81,8 +83,11 @@ private:
         RateLimiter messages;
         RateLimiter bytes;
         int malformed = 0;
+        double connectedAt = 0;
+        bool dropping = false;
     };
 
+    void DropSilentConnections();
     void OnConnect(ENetPeer* peer);
     void OnDisconnect(ENetPeer* peer);
     void OnReceive(ENetPeer* peer, const ENetPacket& packet);
@@ -128,6 +133,7 @@ private:
     std::chrono::steady_clock::time_point epoch_;
     std::uint32_t nextSessionId_ = 1;
     std::uint64_t nextRoomOrder_ = 1;
+    double nextHousekeeping_ = 0;
     std::unordered_map<std::uint32_t, Session> sessions_;
     std::map<std::string, std::unique_ptr<ServerRoom>> rooms_;
     std::map<std::uint64_t, ServerRoom*> roomsByAge_;  // join-random fills the oldest first

@@ -198,15 +198,15 @@ void RoomService::OnDisconnected(DisconnectCause cause) {
 void RoomService::OnCreatedRoom() { Deliver([](RoomCallbacks& c) { c.OnCreatedRoom(); }); }
 
 void RoomService::OnCreateRoomFailed(std::int16_t code, const std::string& message) {
-    Deliver([&](RoomCallbacks& c) { c.OnCreateRoomFailed(code, message); });
+    Deliver([code, message](RoomCallbacks& c) { c.OnCreateRoomFailed(code, message); });
 }
 
 void RoomService::OnJoinRoomFailed(std::int16_t code, const std::string& message) {
-    Deliver([&](RoomCallbacks& c) { c.OnJoinRoomFailed(code, message); });
+    Deliver([code, message](RoomCallbacks& c) { c.OnJoinRoomFailed(code, message); });
 }
 
 void RoomService::OnJoinRandomFailed(std::int16_t code, const std::string& message) {
-    Deliver([&](RoomCallbacks& c) { c.OnJoinRandomFailed(code, message); });
+    Deliver([code, message](RoomCallbacks& c) { c.OnJoinRandomFailed(code, message); });
 }
 
 void RoomService::OnJoinedRoom() { Deliver([](RoomCallbacks& c) { c.OnJoinedRoom(); }); }
@@ -216,24 +216,26 @@ void RoomService::OnLeftRoom() {
     Deliver([](RoomCallbacks& c) { c.OnLeftRoom(); });
 }
 
+// The player and the changes are copied before delivery: a component may leave the room
+// inside its callback, which clears the client's tables the others would still read.
 void RoomService::OnPlayerEnteredRoom(const Player& player) {
-    Deliver([&](RoomCallbacks& c) { c.OnPlayerEnteredRoom(player); });
+    Deliver([p = player](RoomCallbacks& c) { c.OnPlayerEnteredRoom(p); });
 }
 
 void RoomService::OnPlayerLeftRoom(const Player& player) {
-    Deliver([&](RoomCallbacks& c) { c.OnPlayerLeftRoom(player); });
+    Deliver([p = player](RoomCallbacks& c) { c.OnPlayerLeftRoom(p); });
 }
 
 void RoomService::OnMasterClientSwitched(const Player& player) {
-    Deliver([&](RoomCallbacks& c) { c.OnMasterClientSwitched(player); });
+    Deliver([p = player](RoomCallbacks& c) { c.OnMasterClientSwitched(p); });
 }
 
 void RoomService::OnPlayerPropertiesUpdate(const Player& player, const PropertyTable& changed) {
-    Deliver([&](RoomCallbacks& c) { c.OnPlayerPropertiesUpdate(player, changed); });
+    Deliver([p = player, changed](RoomCallbacks& c) { c.OnPlayerPropertiesUpdate(p, changed); });
 }
 
 void RoomService::OnRoomPropertiesUpdate(const PropertyTable& changed) {
-    Deliver([&](RoomCallbacks& c) { c.OnRoomPropertiesUpdate(changed); });
+    Deliver([changed](RoomCallbacks& c) { c.OnRoomPropertiesUpdate(changed); });
 }
 
 void RoomService::OnOperationRefused(Operation, std::int16_t, const std::string& message) {

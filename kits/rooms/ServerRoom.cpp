@@ -3,16 +3,19 @@
 #include <algorithm>
 
 #include "kits/rooms/Limits.h"
+#include "kits/rooms/WireWriter.h"
 
 namespace rooms {
 
-namespace {
-bool FitsAfterMerge(const PropertyTable& table, const PropertyTable& changes) {
+// Bounded in keys and in bytes, so that a join snapshot of a full room always fits a packet.
+bool ServerRoom::PropertiesFit(const PropertyTable& table, const PropertyTable& changes) {
     PropertyTable merged = table;
     MergeProperties(merged, changes);
-    return merged.size() <= Limits::kMaxPropertiesStored;
+    if (merged.size() > Limits::kMaxPropertiesStored) return false;
+    std::vector<std::uint8_t> encoded;
+    WireWriter(encoded).Properties(merged);
+    return encoded.size() <= Limits::kMaxPropertyBytesStored;
 }
-}  // namespace
 
 ServerRoom::ServerRoom(const msg::CreateRoom& options, std::uint64_t creationOrder)
     : name_(options.name),
@@ -82,14 +85,14 @@ RoomMember* ServerRoom::Member(std::int32_t actor) {
 }
 
 bool ServerRoom::MergeRoomProperties(const PropertyTable& changes) {
-    if (!FitsAfterMerge(properties_, changes)) return false;
+    if (!PropertiesFit(properties_, changes)) return false;
     MergeProperties(properties_, changes);
     return true;
 }
 
 bool ServerRoom::MergePlayerProperties(std::int32_t actor, const PropertyTable& changes) {
     RoomMember* m = Member(actor);
-    if (!m || !FitsAfterMerge(m->info.properties, changes)) return false;
+    if (!m || !PropertiesFit(m->info.properties, changes)) return false;
     MergeProperties(m->info.properties, changes);
     return true;
 }

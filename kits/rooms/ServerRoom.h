@@ -55,8 +55,9 @@ public:
     RoomMember* Member(std::int32_t actor);
     const std::map<std::int32_t, RoomMember>& members() const { return members_; }
 
-    // Merges property changes; false (and nothing changed) when the result would hold more
-    // keys than a table may.
+    // Whether `changes` merged into `table` stays within the stored-table limits.
+    static bool PropertiesFit(const PropertyTable& table, const PropertyTable& changes);
+    // Merges property changes; false (and nothing changed) when the result would not fit.
     bool MergeRoomProperties(const PropertyTable& changes);
     bool MergePlayerProperties(std::int32_t actor, const PropertyTable& changes);
 

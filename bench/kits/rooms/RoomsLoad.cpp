@@ -4,7 +4,7 @@
 // peers, no decoding, no checks) and then against gravelmaw-roomd, each in its own process,
 // so both are measured in one run with the same clients and the same machine.
 //
-//   rooms_load [--rooms 250] [--seconds 60] [--threads 6] [--roomd PATH] [--port 5170]
+//   rooms_load [--rooms 250] [--seconds 60] [--threads CORES-3] [--roomd PATH] [--port 5170]
 //
 // Reported per server: relay latency percentiles (sender's send to receiver's poll, one
 // process clock), state loss, reliable calls lost, messages relayed per second, server CPU
@@ -436,7 +436,9 @@ std::string DefaultRoomdPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rooms = 250, threads = 6;
+    int rooms = 250;
+    // The clients' polling must keep up, or their own delay is what gets measured.
+    int threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency() - 3));
     double seconds = 60;
     std::uint16_t port = 5170;
     std::string roomd = DefaultRoomdPath();

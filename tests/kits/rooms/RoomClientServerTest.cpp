@@ -442,6 +442,26 @@ TEST_F(RoomsOnLoopback, OversizedRequestsAreRefusedByTheClientBeforeSending) {
     PumpFor(All(), 0.05);
     EXPECT_EQ(server->stats().malformed, 0u);
     EXPECT_FALSE(ann.log.empty());
+
+    // Each of these fits a message, but together they would outgrow what a room may store:
+    // the server keeps what fits, refuses the rest, and every member agrees on the result.
+    for (int i = 0; i < 20; ++i) ann.client.SetRoomProperties({{"big" + std::to_string(i), Value(std::string(500, 'x'))}});
+    ASSERT_TRUE(PumpUntil(All(), [&] { return !ann.seen.refusals.empty(); }));
+    PumpFor(All(), 0.1);
+    const auto stored = ann.client.CurrentRoom()->customProperties.size();
+    EXPECT_LT(stored, 20u);
+    for (auto& c : clients) EXPECT_EQ(c->client.CurrentRoom()->customProperties.size(), stored);
+}
+
+TEST(RoomServerAlone, ASilentConnectionIsLetGoAfterTheHelloDeadline) {
+    RoomServerConfig config;
+    config.port = 0;
+    config.helloDeadlineSeconds = 0.2;
+    RoomServerThread server(config);
+    ASSERT_TRUE(server.Start());
+    RawPeer silent(server.port());
+    ASSERT_TRUE(silent.WaitConnected());
+    EXPECT_TRUE(silent.Pump([&] { return silent.disconnected(); }, 3.0));
 }
 
 TEST_F(RoomsOnLoopback, AnotherProtocolVersionIsTurnedAway) {
