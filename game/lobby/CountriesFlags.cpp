@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "kits/web/WebRequest.h"
 
-namespace game {
 namespace {
 
 struct CountryEntry {
@@ -353,4 +352,3 @@ void CountriesFlags::GetLocation(engine::Component& runner, LocationCallback Don
   runner.StartCoroutine(RunLocationRequest(geolocationEndpoint, geolocationTimeout, std::move(Done)));
 }
 
-}  // namespace game

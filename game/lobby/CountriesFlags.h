@@ -15,8 +15,6 @@ namespace engine {
 class Component;
 }
 
-namespace game {
-
 // The country service: every player and bot carries a two-letter country code, shown as a
 // flag beside its name. Holds the table of codes and display names, the flag lookup, random
 // countries for bots, and the detection of the device's country from its IP address.
@@ -85,4 +83,3 @@ class CountriesFlags {
   static void GetLocation(engine::Component& runner, LocationCallback Done);
 };
 
-}  // namespace game

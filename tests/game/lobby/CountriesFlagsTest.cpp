@@ -12,7 +12,6 @@
 
 namespace {
 
-using game::CountriesFlags;
 using CountriesNames = CountriesFlags::CountriesNames;
 
 class CountryTableTest : public ::testing::Test {

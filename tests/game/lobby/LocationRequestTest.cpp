@@ -14,7 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using game::CountriesFlags;
 
 // The component that runs the request, as the menu controller would.
 class Runner : public engine::Component {};
