@@ -228,7 +228,8 @@ bool Input::GetButtonUp(std::string_view name) {
     return readButton(name, [](const auto& sw, int i) { return sw.up[i]; });
 }
 
-void Input::DefineButton(const std::string& name, std::vector<KeyCode> keys, std::vector<GamepadButton> gamepadButtons) {
+void Input::DefineButton(const std::string& name, std::vector<KeyCode> keys,
+                         std::vector<GamepadButton> gamepadButtons) {
     ready().buttons[name] = {std::move(keys), std::move(gamepadButtons)};
 }
 
@@ -265,9 +266,25 @@ float Input::GetGamepadAxis(GamepadAxis axis) {
     return state().padConnected && i >= 0 && i < kGamepadAxisCount ? state().padAxes[i] : 0;
 }
 
-bool Input::GetGamepadButton(GamepadButton b) { return state().padConnected && state().pad.held[static_cast<int>(b)]; }
-bool Input::GetGamepadButtonDown(GamepadButton b) { return state().padConnected && state().pad.down[static_cast<int>(b)]; }
-bool Input::GetGamepadButtonUp(GamepadButton b) { return state().padConnected && state().pad.up[static_cast<int>(b)]; }
+namespace {
+int padIndex(GamepadButton b) {
+    int i = static_cast<int>(b);
+    return i >= 0 && i < kGamepadButtonCount ? i : -1;
+}
+}  // namespace
+
+bool Input::GetGamepadButton(GamepadButton b) {
+    int i = padIndex(b);
+    return state().padConnected && i >= 0 && state().pad.held[i];
+}
+bool Input::GetGamepadButtonDown(GamepadButton b) {
+    int i = padIndex(b);
+    return state().padConnected && i >= 0 && state().pad.down[i];
+}
+bool Input::GetGamepadButtonUp(GamepadButton b) {
+    int i = padIndex(b);
+    return state().padConnected && i >= 0 && state().pad.up[i];
+}
 
 // --- feeds -------------------------------------------------------------------------------
 
@@ -384,7 +401,8 @@ void Input::BeginFrame(float) {
     s.pad.NewFrame();
     s.typedThisFrame.clear();
     s.scroll = {};
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    auto over = [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; };
+    std::erase_if(s.touches, over);
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};

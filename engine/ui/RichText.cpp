@@ -27,8 +27,8 @@ std::optional<float> hexByte(std::string_view two) {
 }
 
 std::string_view unquoted(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
-    return v;
+    bool quoted = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    return quoted ? v.substr(1, v.size() - 2) : v;
 }
 
 std::optional<int> positiveInt(std::string_view v) {
