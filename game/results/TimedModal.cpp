@@ -1,0 +1,24 @@
+#include "game/results/TimedModal.h"
+
+#include <utility>
+
+#include "engine/core/Time.h"
+
+void TimedModal::Awake() {
+    s_instance = this;
+    CloseModal();
+}
+
+void TimedModal::SetupTimer(float timer, std::function<void()> callback) {
+    m_Timer = timer;
+    m_Callback = std::move(callback);
+    m_IsTiming = true;
+}
+
+void TimedModal::Update() {
+    if (!m_IsTiming) return;
+    m_Timer -= engine::Time::unscaledDeltaTime();
+    if (m_Timer > 0) return;
+    m_IsTiming = false;
+    if (m_Callback) m_Callback();
+}
