@@ -19,12 +19,12 @@ PlayerCar carFrom(const DataContainerCar& t) {
 
 PlayerEnvironment environmentFrom(const PlayerEnvironmentDefaultData& t) { return {t.ID, t.UnlockPrice, t.isLocked}; }
 
-// The template as plain values. A missing template object gives the component's own
+// The template as plain values. A missing template object gives PlayerData's own
 // defaults and no entries, so that the game still starts.
 struct TemplateValues {
-  std::int32_t gold = PlayerData{}.PlayerGold;
-  std::int32_t cash = PlayerData{}.PlayerCash;
-  std::int32_t nitros = PlayerData{}.NitrosCount;
+  std::int32_t gold = 100;
+  std::int32_t cash = 100;
+  std::int32_t nitros = 0;
   std::vector<PlayerCar> cars;
   std::vector<PlayerEnvironment> environments;
 };

@@ -170,25 +170,28 @@ std::int32_t capacityFor(std::size_t size) {
   return static_cast<std::int32_t>(std::max<std::size_t>(4, std::bit_ceil(size)));
 }
 
-std::int32_t addList(NrbfGraph& g, const std::shared_ptr<const NrbfClassLayout>& layout, NrbfObject items,
+// A list over its item array; "_version" counts changes, and a list filled by one Add per
+// entry stands at its size.
+std::int32_t addList(NrbfGraph& g, const std::shared_ptr<const NrbfClassLayout>& layout, std::int32_t itemsId,
                      std::size_t size) {
-  const std::int32_t itemsId = g.add(std::move(items)).id;
-  // "_version" counts changes; a list filled by one Add per entry stands at its size.
   return g.addClass(layout, {NrbfValue::reference(itemsId), NrbfValue::int32(static_cast<std::int32_t>(size)),
                              NrbfValue::int32(static_cast<std::int32_t>(size))});
+}
+
+NrbfObject& addItemArray(NrbfGraph& g, NrbfMemberType elementType, std::size_t size) {
+  NrbfObject& items = g.create(NrbfObject::Kind::Array, g.newId());
+  items.elementType = std::move(elementType);
+  items.length = capacityFor(size);
+  items.lengths = {static_cast<std::int32_t>(items.length)};
+  return items;
 }
 
 template <class R, std::size_t N>
 std::int32_t addEntryList(NrbfGraph& g, const std::vector<R>& entries, const EntryMember<R> (&members)[N],
                           const std::shared_ptr<const NrbfClassLayout>& entryLayout,
                           const std::shared_ptr<const NrbfClassLayout>& listLayout) {
-  NrbfObject items;
-  items.kind = NrbfObject::Kind::Array;
-  items.id = g.newId();
-  items.elementType = NrbfMemberType::classOf(entryLayout->name, kLibrary);
-  items.length = capacityFor(entries.size());
-  items.lengths = {static_cast<std::int32_t>(items.length)};
-  items.elements.reserve(entries.size());
+  std::vector<NrbfValue> references;
+  references.reserve(entries.size());
   for (const R& entry : entries) {
     std::vector<NrbfValue> values;
     values.reserve(N);
@@ -199,22 +202,19 @@ std::int32_t addEntryList(NrbfGraph& g, const std::vector<R>& entries, const Ent
                      [&](bool R::*f) { return NrbfValue::boolean(entry.*f); }},
           m.field));
     }
-    items.elements.push_back(NrbfValue::reference(g.addClass(entryLayout, std::move(values))));
+    references.push_back(NrbfValue::reference(g.addClass(entryLayout, std::move(values))));
   }
-  return addList(g, listLayout, std::move(items), entries.size());
+  NrbfObject& items = addItemArray(g, NrbfMemberType::classOf(entryLayout->name, kLibrary), entries.size());
+  items.elements = std::move(references);
+  return addList(g, listLayout, items.id, entries.size());
 }
 
 std::int32_t addFloatList(NrbfGraph& g, const std::vector<float>& values) {
-  NrbfObject items;
-  items.kind = NrbfObject::Kind::Array;
-  items.id = g.newId();
-  items.elementType = NrbfMemberType::primitiveOf(PrimitiveType::Single);
-  items.length = capacityFor(values.size());
-  items.lengths = {static_cast<std::int32_t>(items.length)};
+  NrbfObject& items = addItemArray(g, NrbfMemberType::primitiveOf(PrimitiveType::Single), values.size());
   items.elements.reserve(static_cast<std::size_t>(items.length));
   for (float v : values) items.elements.push_back(NrbfValue::single(v));
-  while (static_cast<std::int64_t>(items.elements.size()) < items.length) items.elements.push_back(NrbfValue::single(0));
-  return addList(g, layouts().floatList, std::move(items), values.size());
+  items.elements.resize(static_cast<std::size_t>(items.length), NrbfValue::single(0));
+  return addList(g, layouts().floatList, items.id, values.size());
 }
 
 // ---- reading ----
@@ -228,8 +228,9 @@ class Mapper {
     if (root->kind != NrbfObject::Kind::Class || root->className() != "PlayerDataSerializeable")
       fail("the root is not a save record but " + describe(*root));
     Record record;
+    std::size_t position = 0;
     for (const RootMember& m : kRootMembers) {
-      const NrbfValue* v = root->member(m.name);
+      const NrbfValue* v = root->member(m.name, position++);
       if (!v) continue;  // an older layout: the member keeps its default
       std::visit(Overloaded{[&](std::int32_t Record::*f) { record.*f = int32(*v, m.name); },
                             [&](bool Record::*f) { record.*f = boolean(*v, m.name); },
@@ -260,24 +261,20 @@ class Mapper {
     return "an unknown object";
   }
 
-  static std::int32_t int32(const NrbfValue& v, const std::string& name) {
+  static std::int32_t int32(const NrbfValue& v, std::string_view name) {
     if (auto i = v.asInt32()) return *i;
-    fail("member " + name + " is not an Int32");
+    fail("member " + std::string(name) + " is not an Int32");
   }
-  static float single(const NrbfValue& v, const std::string& name) {
-    if (auto f = v.asSingle()) return *f;
-    fail("member " + name + " is not a Single");
-  }
-  static bool boolean(const NrbfValue& v, const std::string& name) {
+  static bool boolean(const NrbfValue& v, std::string_view name) {
     if (auto b = v.asBoolean()) return *b;
-    fail("member " + name + " is not a Boolean");
+    fail("member " + std::string(name) + " is not a Boolean");
   }
 
   // A null string reads as empty: the record has no other way to hold it.
-  std::string text(const NrbfValue& v, const std::string& name) const {
+  std::string text(const NrbfValue& v, std::string_view name) const {
     if (v.isNull()) return {};
     if (const std::string* s = g_.stringAt(v)) return *s;
-    fail("member " + name + " is not a string");
+    fail("member " + std::string(name) + " is not a string");
   }
 
   const NrbfObject& object(const NrbfValue& v, const std::string& what) const {
@@ -308,19 +305,32 @@ class Mapper {
     // Reserve only what the stream really holds: a hostile "_size" must not allocate.
     out.reserve(array ? std::min(static_cast<std::size_t>(size), array->elements.size()) : 0);
     for (std::int64_t i = 0; i < size; ++i) {
-      const std::string where = name + "[" + std::to_string(i) + "]";
+      // Names for messages are only put together when something is wrong.
+      auto where = [&] { return name + "[" + std::to_string(i) + "]"; };
       const NrbfValue element = array->element(i);
-      if (element.isNull()) fail(where + " is missing");
-      const NrbfObject& o = object(element, where);
-      if (o.kind != NrbfObject::Kind::Class) fail(where + " is " + describe(o));
+      if (element.isNull()) fail(where() + " is missing");
+      const NrbfObject* o = g_.resolve(element);
+      if (!o || o->kind != NrbfObject::Kind::Class) fail(where() + " is " + (o ? describe(*o) : "not an object"));
       R entry;
+      std::size_t position = 0;
       for (const auto& m : members) {
-        const NrbfValue* value = o.member(m.name);
+        const NrbfValue* value = o->member(m.name, position++);
         if (!value) continue;
-        const std::string field = where + "." + m.name;
-        std::visit(Overloaded{[&](std::int32_t R::*f) { entry.*f = int32(*value, field); },
-                              [&](float R::*f) { entry.*f = single(*value, field); },
-                              [&](bool R::*f) { entry.*f = boolean(*value, field); }},
+        std::visit(Overloaded{[&](std::int32_t R::*f) {
+                                const auto v = value->asInt32();
+                                if (!v) fail(where() + "." + m.name + " is not an Int32");
+                                entry.*f = *v;
+                              },
+                              [&](float R::*f) {
+                                const auto v = value->asSingle();
+                                if (!v) fail(where() + "." + m.name + " is not a Single");
+                                entry.*f = *v;
+                              },
+                              [&](bool R::*f) {
+                                const auto v = value->asBoolean();
+                                if (!v) fail(where() + "." + m.name + " is not a Boolean");
+                                entry.*f = *v;
+                              }},
                    m.field);
       }
       out.push_back(entry);
@@ -333,8 +343,11 @@ class Mapper {
     std::vector<float> out;
     // Reserve only what the stream really holds: a hostile "_size" must not allocate.
     out.reserve(array ? std::min(static_cast<std::size_t>(size), array->elements.size()) : 0);
-    for (std::int64_t i = 0; i < size; ++i)
-      out.push_back(single(array->element(i), name + "[" + std::to_string(i) + "]"));
+    for (std::int64_t i = 0; i < size; ++i) {
+      const auto v = array->element(i).asSingle();
+      if (!v) fail(name + "[" + std::to_string(i) + "] is not a Single");
+      out.push_back(*v);
+    }
     return out;
   }
 };
@@ -365,12 +378,9 @@ std::vector<std::uint8_t> PlayerDataSerializer::Serialize(const PlayerDataSerial
                    [&](std::vector<float> Record::*f) { return NrbfValue::reference(addFloatList(g, record.*f)); }},
         m.field));
   }
-  NrbfObject root;
-  root.kind = NrbfObject::Kind::Class;
-  root.id = rootId;
+  NrbfObject& root = g.create(NrbfObject::Kind::Class, rootId);
   root.layout = l.root;
   root.members = std::move(members);
-  g.add(std::move(root));
   g.setRootId(rootId);
   return nrbf::NrbfWriter::write(g);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kits/nrbf/NrbfTypes.h"
@@ -46,10 +47,14 @@ struct NrbfClassLayout {
 
   bool isSystemClass() const { return libraryName.empty(); }
   bool hasMemberTypes() const { return !memberTypes.empty() || memberNames.empty(); }
-  // Index of the member with that name, or -1.
-  int memberIndex(std::string_view member) const {
-    for (std::size_t i = 0; i < memberNames.size(); ++i)
+  // Index of the member with that name, or -1. `hint` is where it is expected: members
+  // usually stand where they always stood, so the search starts there.
+  int memberIndex(std::string_view member, std::size_t hint = 0) const {
+    const std::size_t n = memberNames.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = (hint + k) % n;
       if (memberNames[i] == member) return static_cast<int>(i);
+    }
     return -1;
   }
 };

@@ -4,37 +4,7 @@ namespace nrbf {
 
 void NrbfInput::fail(const std::string& what) const { throw FormatError(what, pos_); }
 
-void NrbfInput::need(std::size_t n, const char* what) const {
-  if (n > remaining()) fail(std::string("stream ends inside ") + what);
-}
-
-std::uint8_t NrbfInput::u8() {
-  need(1, "a value");
-  return bytes_[pos_++];
-}
-
-std::uint16_t NrbfInput::u16() {
-  need(2, "a value");
-  const std::uint16_t v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
-  pos_ += 2;
-  return v;
-}
-
-std::uint32_t NrbfInput::u32() {
-  need(4, "a value");
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | bytes_[pos_ + static_cast<std::size_t>(i)];
-  pos_ += 4;
-  return v;
-}
-
-std::uint64_t NrbfInput::u64() {
-  need(8, "a value");
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | bytes_[pos_ + static_cast<std::size_t>(i)];
-  pos_ += 8;
-  return v;
-}
+void NrbfInput::endsInside(const char* what) const { fail(std::string("stream ends inside ") + what); }
 
 std::int32_t NrbfInput::count(const char* what) {
   const std::int32_t n = i32();

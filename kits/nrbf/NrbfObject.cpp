@@ -4,9 +4,9 @@
 
 namespace nrbf {
 
-const NrbfValue* NrbfObject::member(std::string_view name) const {
+const NrbfValue* NrbfObject::member(std::string_view name, std::size_t hint) const {
   if (kind != Kind::Class || !layout) return nullptr;
-  const int index = layout->memberIndex(name);
+  const int index = layout->memberIndex(name, hint);
   if (index < 0 || static_cast<std::size_t>(index) >= members.size()) return nullptr;
   return &members[static_cast<std::size_t>(index)];
 }

@@ -30,18 +30,20 @@ struct NrbfObject {
   std::string text;
 
   // Array: shape, element type and elements. Elements of primitive arrays are stored
-  // densely. Other arrays keep only their non-null elements with their positions, so a
-  // run of nulls (a few bytes on the wire) costs no memory.
+  // densely. Other arrays keep only their non-null elements, with their positions once
+  // there is a gap, so a run of nulls (a few bytes on the wire) costs no memory. Without
+  // positions element i is elements[i], and slots past the last stored one are null.
   BinaryArrayType arrayType = BinaryArrayType::Single;
   std::vector<std::int32_t> lengths;
   std::vector<std::int32_t> lowerBounds;
   NrbfMemberType elementType;
   std::int64_t length = 0;
   std::vector<NrbfValue> elements;
-  std::vector<std::int32_t> positions;  // empty: dense (elements.size() == length)
+  std::vector<std::int32_t> positions;  // empty: element i is elements[i]
 
-  // The member with that name, or nullptr (also when this is no class).
-  const NrbfValue* member(std::string_view name) const;
+  // The member with that name, or nullptr (also when this is no class). `hint`: the index
+  // where the member is expected, to find it at once in the usual layout.
+  const NrbfValue* member(std::string_view name, std::size_t hint = 0) const;
   // Element at a flat index (row-major for rectangular arrays); null where none is stored.
   NrbfValue element(std::int64_t index) const;
   const std::string& className() const;

@@ -1,5 +1,6 @@
 #include "kits/nrbf/NrbfReader.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -25,6 +26,9 @@ class Parser {
       : in_(bytes), limits_(limits) {}
 
   NrbfGraph parse() {
+    // A guess for the usual case, so that small graphs do not rehash as they grow.
+    graph_.reserve(std::min<std::size_t>(in_.remaining() / 64 + 8, 4096));
+    references_.reserve(16);
     readHeader();
     for (;;) {
       const RecordType type = nextRecord();
@@ -42,8 +46,6 @@ class Parser {
   NrbfReaderLimits limits_;
   NrbfGraph graph_;
   std::unordered_map<std::int32_t, std::string> libraries_;
-  // Layouts by the id of the object whose record carried them, for ClassWithId.
-  std::unordered_map<std::int32_t, std::shared_ptr<const NrbfClassLayout>> layouts_;
   std::vector<std::pair<std::int32_t, std::size_t>> references_;  // id, offset of the record
 
   static std::string recordName(RecordType t) {
@@ -117,7 +119,7 @@ class Parser {
       case PrimitiveType::TimeSpan: case PrimitiveType::DateTime:
         return NrbfValue::fromBits(t, in_.u64());
       case PrimitiveType::Decimal:
-        return NrbfValue::decimal(in_.lengthPrefixedString());
+        return graph_.decimal(in_.lengthPrefixedString());
       case PrimitiveType::Null: case PrimitiveType::String:
         break;
     }
@@ -193,11 +195,10 @@ class Parser {
   }
 
   std::int32_t readString() {
-    NrbfObject o;
-    o.kind = NrbfObject::Kind::String;
-    o.id = objectId();
-    o.text = in_.lengthPrefixedString();
-    return graph_.add(std::move(o)).id;
+    const std::int32_t id = objectId();
+    std::string text = in_.lengthPrefixedString();
+    graph_.create(NrbfObject::Kind::String, id).text = std::move(text);
+    return id;
   }
 
   NrbfMemberType memberTypeInfo(BinaryType bt) {
@@ -243,30 +244,24 @@ class Parser {
       for (BinaryType bt : kinds) layout->memberTypes.push_back(memberTypeInfo(bt));
     }
     if (hasLibrary) layout->libraryName = library(in_.i32());
-    std::shared_ptr<const NrbfClassLayout> shared = std::move(layout);
-    layouts_.emplace(id, shared);
-    return readMembers(id, std::move(shared), depth);
+    return readMembers(id, std::move(layout), depth);
   }
 
   std::int32_t readClassWithId(std::size_t depth) {
     const std::int32_t id = objectId();
     const std::int32_t metadataId = in_.i32();
-    const auto it = layouts_.find(metadataId);
-    if (it == layouts_.end()) in_.fail("class record refers to unknown metadata id " + std::to_string(metadataId));
-    std::shared_ptr<const NrbfClassLayout> layout = it->second;
-    layouts_.emplace(id, layout);
-    return readMembers(id, std::move(layout), depth);
+    // The metadata id names an earlier class object; its layout is reused.
+    const NrbfObject* carrier = graph_.find(metadataId);
+    if (!carrier || carrier->kind != NrbfObject::Kind::Class)
+      in_.fail("class record refers to unknown metadata id " + std::to_string(metadataId));
+    return readMembers(id, carrier->layout, depth);
   }
 
   std::int32_t readMembers(std::int32_t id, std::shared_ptr<const NrbfClassLayout> layout,
                            std::size_t depth) {
     // The object is entered before its members are read, so that inline members cannot
     // reuse its id; its member values are filled in afterwards.
-    NrbfObject o;
-    o.kind = NrbfObject::Kind::Class;
-    o.id = id;
-    o.layout = layout;
-    graph_.add(std::move(o));
+    graph_.create(NrbfObject::Kind::Class, id).layout = layout;
 
     std::vector<NrbfValue> members;
     members.reserve(layout->memberNames.size());
@@ -355,6 +350,8 @@ class Parser {
     const std::int64_t length = o.length;
     graph_.add(std::move(o));
 
+    // Positions are only kept once a gap has been met: until then element i is at i, and
+    // trailing nulls need no record at all.
     std::vector<NrbfValue> elements;
     std::vector<std::int32_t> positions;
     std::int64_t index = 0;
@@ -365,8 +362,11 @@ class Parser {
         index += r.nulls;
         continue;
       }
-      elements.push_back(std::move(r.value));
-      positions.push_back(static_cast<std::int32_t>(index));
+      const bool gapBefore = positions.empty() && index != static_cast<std::int64_t>(elements.size());
+      if (gapBefore)
+        for (std::size_t i = 0; i < elements.size(); ++i) positions.push_back(static_cast<std::int32_t>(i));
+      if (!positions.empty()) positions.push_back(static_cast<std::int32_t>(index));
+      elements.push_back(r.value);
       ++index;
     }
     NrbfObject* stored = graph_.find(id);

@@ -50,11 +50,6 @@ NrbfValue NrbfValue::timeSpan(std::int64_t ticks) {
 NrbfValue NrbfValue::dateTime(std::int64_t raw) {
   return fromBits(PrimitiveType::DateTime, static_cast<std::uint64_t>(raw));
 }
-NrbfValue NrbfValue::decimal(std::string text) {
-  NrbfValue v = fromBits(PrimitiveType::Decimal, 0);
-  v.decimal_ = std::move(text);
-  return v;
-}
 
 std::optional<bool> NrbfValue::asBoolean() const {
   if (kind_ != Kind::Primitive || type_ != PrimitiveType::Boolean) return std::nullopt;

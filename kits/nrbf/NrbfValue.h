@@ -1,10 +1,10 @@
 #pragma once
 // One member value or array element: nothing (null), a primitive, or a reference to an
 // object of the graph (strings are objects too, so that a shared string stays shared).
+// Small and trivially copyable; a Decimal's text lives in its graph (NrbfGraph::decimal).
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "kits/nrbf/NrbfTypes.h"
 
@@ -34,8 +34,6 @@ class NrbfValue {
   // Ticks (100 ns) for TimeSpan; the raw 64-bit field (ticks and kind bits) for DateTime.
   static NrbfValue timeSpan(std::int64_t ticks);
   static NrbfValue dateTime(std::int64_t raw);
-  // Decimal travels as its invariant-culture text, e.g. "-12.50".
-  static NrbfValue decimal(std::string text);
   // Any primitive from its raw little-endian bits (zero-extended).
   static NrbfValue fromBits(PrimitiveType type, std::uint64_t bits);
 
@@ -46,7 +44,6 @@ class NrbfValue {
   PrimitiveType primitiveType() const { return type_; }
   std::int32_t referenceId() const { return ref_; }
   std::uint64_t bits() const { return bits_; }
-  const std::string& decimalText() const { return decimal_; }
 
   // Typed reads: empty unless the value is a primitive of exactly that type.
   std::optional<bool> asBoolean() const;
@@ -62,7 +59,6 @@ class NrbfValue {
   PrimitiveType type_ = PrimitiveType::Null;
   std::int32_t ref_ = 0;
   std::uint64_t bits_ = 0;
-  std::string decimal_;
 };
 
 }  // namespace nrbf

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -19,6 +18,7 @@ class Emitter {
       : graph_(graph), out_(out), o_(out) {}
 
   void run() {
+    denseIds_.reserve(graph_.size() + 8);
     const NrbfObject* root = graph_.root();
     if (!root) throw std::invalid_argument("the graph has no root object");
     header();
@@ -42,15 +42,41 @@ class Emitter {
   std::vector<std::uint8_t>& out_;
   NrbfOutput o_;
   std::int32_t lastId_ = 0;
-  std::unordered_map<std::int32_t, std::int32_t> streamIds_;  // graph id -> stream id
+  // Graph id -> stream id: a table for the small ids graphs usually have, a map for others.
+  static constexpr std::int32_t kDenseIds = 4096;
+  std::vector<std::int32_t> denseIds_;  // 0: not numbered yet
+  std::unordered_map<std::int32_t, std::int32_t> streamIds_;
+
+  // The stream id of a graph object; inserts `number` when it has none yet.
+  std::int32_t& streamIdSlot(std::int32_t graphId) {
+    if (graphId > 0 && graphId < kDenseIds) {
+      const auto at = static_cast<std::size_t>(graphId);
+      if (denseIds_.size() <= at) denseIds_.resize(at + 1, 0);
+      return denseIds_[at];
+    }
+    return streamIds_[graphId];
+  }
   const NrbfObject* previous_ = nullptr;
   std::int32_t previousId_ = 0;
   std::deque<const NrbfObject*> pending_;
   static constexpr std::size_t kMaxInlineDepth = 64;
   std::vector<const NrbfObject*> inlineStack_;  // value types being written inline
-  std::map<std::string, std::int32_t> libraries_;             // name -> stream id
-  // (library, class) -> stream id of the object that carried the class's member list.
-  std::map<std::pair<std::string, std::string>, std::int32_t> classes_;
+  std::vector<std::pair<std::string, std::int32_t>> libraries_;  // name, stream id
+  // Classes written with their member list, and the stream id of the object that did.
+  std::vector<std::pair<const NrbfClassLayout*, std::int32_t>> classes_;
+
+  // A class is the same class when it is the same layout or has the same name and library.
+  const std::int32_t* knownClass(const NrbfClassLayout& layout) const {
+    for (const auto& [known, id] : classes_)
+      if (known == &layout || (known->name == layout.name && known->libraryName == layout.libraryName)) return &id;
+    return nullptr;
+  }
+
+  const std::int32_t* knownLibrary(const std::string& name) const {
+    for (const auto& [known, id] : libraries_)
+      if (known == name) return &id;
+    return nullptr;
+  }
 
   void header() {
     o_.u8(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
@@ -60,14 +86,13 @@ class Emitter {
     o_.i32(0);   // minor version
   }
 
-  std::int32_t streamId(const NrbfObject& o) const { return streamIds_.at(o.id); }
+  std::int32_t streamId(const NrbfObject& o) { return streamIdSlot(o.id); }
 
   std::int32_t libraryId(const std::string& name) {
-    const auto it = libraries_.find(name);
-    if (it != libraries_.end()) return it->second;
+    if (const std::int32_t* known = knownLibrary(name)) return *known;
     bool isNew = false;
     const std::int32_t id = lookUp(nullptr, isNew);
-    libraries_.emplace(name, id);
+    libraries_.emplace_back(name, id);
     o_.u8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
     o_.i32(id);
     o_.lengthPrefixedString(name);
@@ -97,9 +122,10 @@ class Emitter {
     const std::int32_t number = ++lastId_;
     std::int32_t id = number;
     if (object) {
-      const auto [it, inserted] = streamIds_.emplace(object->id, number);
-      isNew = inserted;
-      id = it->second;
+      std::int32_t& slot = streamIdSlot(object->id);
+      isNew = slot == 0;
+      if (isNew) slot = number;
+      id = slot;
     }
     previous_ = object;
     previousId_ = id;
@@ -157,7 +183,12 @@ class Emitter {
       case PrimitiveType::TimeSpan: case PrimitiveType::DateTime:
         o_.u64(b);
         break;
-      case PrimitiveType::Decimal: o_.lengthPrefixedString(v.decimalText()); break;
+      case PrimitiveType::Decimal: {
+        const std::string* text = graph_.decimalText(v);
+        if (!text) throw std::invalid_argument("a Decimal value that is not of this graph");
+        o_.lengthPrefixedString(*text);
+        break;
+      }
       case PrimitiveType::Null: case PrimitiveType::String:
         throw std::invalid_argument("Null and String are no value types");
     }
@@ -191,7 +222,7 @@ class Emitter {
         break;
       case BinaryType::Class:
         o_.lengthPrefixedString(t.className);
-        o_.i32(libraries_.at(t.libraryName));
+        o_.i32(*knownLibrary(t.libraryName));
         break;
       default:
         break;
@@ -215,15 +246,13 @@ class Emitter {
     if (typed && layout.memberTypes.size() != layout.memberNames.size())
       throw std::invalid_argument("class " + layout.name + " has the wrong number of member types");
 
-    const auto key = std::make_pair(layout.libraryName, layout.name);
-    const auto seen = classes_.find(key);
-    if (seen != classes_.end()) {
+    if (const std::int32_t* metadataId = knownClass(layout)) {
       o_.u8(static_cast<std::uint8_t>(RecordType::ClassWithId));
       o_.i32(id);
-      o_.i32(seen->second);
+      o_.i32(*metadataId);
     } else {
       librariesFor(layout);
-      classes_.emplace(key, id);
+      classes_.emplace_back(&layout, id);
       classHeader(layout, id, typed);
     }
     for (std::size_t i = 0; i < o.members.size(); ++i) {
@@ -250,7 +279,7 @@ class Emitter {
       for (const NrbfMemberType& t : layout.memberTypes) o_.u8(static_cast<std::uint8_t>(t.binaryType));
       for (const NrbfMemberType& t : layout.memberTypes) memberTypeInfo(t);
     }
-    if (!system) o_.i32(libraries_.at(layout.libraryName));
+    if (!system) o_.i32(*knownLibrary(layout.libraryName));
   }
 
   void arrayRecord(const NrbfObject& a) {
@@ -341,6 +370,7 @@ void NrbfWriter::write(const NrbfGraph& graph, std::vector<std::uint8_t>& out) {
 
 std::vector<std::uint8_t> NrbfWriter::write(const NrbfGraph& graph) {
   std::vector<std::uint8_t> out;
+  out.reserve(256 + 128 * graph.size());
   write(graph, out);
   return out;
 }

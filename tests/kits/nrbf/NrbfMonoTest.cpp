@@ -57,7 +57,7 @@ TEST_F(NrbfMono, ReadsEverythingTheReferenceWrites) {
   EXPECT_EQ(p.member("C")->bits(), 0xDFu);
   EXPECT_EQ(p.member("U64")->bits(), 18000000000000000000ULL);
   EXPECT_EQ(p.member("F")->asSingle(), 3.14159274f);
-  EXPECT_EQ(p.member("M")->decimalText(), "-12.50");
+  EXPECT_EQ(*g.decimalText(*p.member("M")), "-12.50");
   EXPECT_EQ(p.member("Shared")->referenceId(), p.member("Again")->referenceId());
   EXPECT_TRUE(p.member("Missing")->isNull());
 

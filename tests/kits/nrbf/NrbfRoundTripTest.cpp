@@ -40,7 +40,7 @@ TEST(NrbfRoundTrip, EveryValueKindSurvives) {
   EXPECT_EQ(root.member("U64")->bits(), 18000000000000000000ULL);
   EXPECT_EQ(root.member("F")->asSingle(), 3.14159274f);
   EXPECT_EQ(root.member("D")->asDouble(), -2.718281828459045);
-  EXPECT_EQ(root.member("M")->decimalText(), "-12.50");
+  EXPECT_EQ(*g.decimalText(*root.member("M")), "-12.50");
   EXPECT_EQ(root.member("T")->bits(), 123456789u);
   EXPECT_EQ(root.member("When")->bits(), 638515314000000000ULL);
 

@@ -112,7 +112,7 @@ inline nrbf::NrbfGraph makeSampleGraph() {
           NrbfValue::int32(-2000000000), NrbfValue::uint32(4000000000u),
           NrbfValue::int64(-9000000000000000000LL), NrbfValue::uint64(18000000000000000000ULL),
           NrbfValue::single(3.14159274f), NrbfValue::doubleValue(-2.718281828459045),
-          NrbfValue::decimal("-12.50"), NrbfValue::timeSpan(123456789),
+          g.decimal("-12.50"), NrbfValue::timeSpan(123456789),
           NrbfValue::dateTime(638515314000000000LL), NrbfValue::reference(name), NrbfValue::null(),
           NrbfValue::reference(name), NrbfValue::reference(numbers), NrbfValue::reference(words),
           NrbfValue::reference(things), NrbfValue::reference(nodes.id), NrbfValue::reference(grid.id),
