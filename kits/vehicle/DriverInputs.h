@@ -11,6 +11,11 @@ struct DriverInputs {
     float steer = 0;
     float handbrake = 0;
     float boost = 1;
+    // Players: holding the brake at a standstill selects reverse, and the brake then drives
+    // backwards (the usual arcade convention). AI drivers switch that off and ask for reverse
+    // outright, with the throttle driving backwards.
+    bool autoReverse = true;
+    bool reverse = false;
 
     bool any() const { return throttle > 0 || brake > 0 || steer != 0 || handbrake > 0; }
 };
