@@ -122,6 +122,8 @@ public:
     void Poll();
     // While paused, arrivals are kept (not applied) until resumed: used across scene loads.
     void SetMessageQueuePaused(bool paused) { paused_ = paused; }
+    // The connection's UDP socket (-1 when none), for callers that wait on it between polls.
+    int socketHandle() const { return host_ ? static_cast<int>(host_->socket) : -1; }
     bool messageQueuePaused() const { return paused_; }
 
 private:

@@ -122,6 +122,9 @@ void RoomServer::OnConnect(ENetPeer* peer) {
     std::uint32_t id = nextSessionId_++;
     if (nextSessionId_ == 0) nextSessionId_ = 1;
     peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+    // ENet drops unreliable packets when round trips jitter; truck state is small and the
+    // newest wins anyway, so keep the throttle open in both directions.
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
     Session s{id, peer, false, {}, {}, 0,
               RateLimiter(config_.messagesPerSecond, config_.messageBurst),
               RateLimiter(config_.bytesPerSecond, config_.byteBurst), 0, Now(), false};

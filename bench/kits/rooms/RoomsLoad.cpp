@@ -4,7 +4,7 @@
 // peers, no decoding, no checks) and then against gravelmaw-roomd, each in its own process,
 // so both are measured in one run with the same clients and the same machine.
 //
-//   rooms_load [--rooms 250] [--seconds 60] [--threads CORES-3] [--roomd PATH] [--port 5170]
+//   rooms_load [--rooms 250] [--seconds 60] [--threads 8] [--roomd PATH] [--port 5170]
 //
 // Reported per server: relay latency percentiles (sender's send to receiver's poll, one
 // process clock), state loss, reliable calls lost, messages relayed per second, server CPU
@@ -12,6 +12,7 @@
 // CPU-second, which is the throughput the server could reach on one core.
 #include <enet/enet.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -42,6 +44,8 @@ const Clock::time_point g_epoch = Clock::now();
 std::int32_t MicrosNow() {
     return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_epoch).count());
 }
+
+double Seconds() { return std::chrono::duration<double>(Clock::now() - g_epoch).count(); }
 
 // Latency histogram in 10 µs bins up to 200 ms.
 struct Histogram {
@@ -204,6 +208,7 @@ public:
     }
     bool connected = false;
     double nextState = 0, nextCall = 0;
+    int socket() const { return static_cast<int>(host_->socket); }
     std::size_t stateBytes = 64, callBytes = 32;
 
     void Send(bool reliable) {
@@ -237,7 +242,6 @@ private:
     ENetPeer* peer_;
 };
 
-double Seconds() { return std::chrono::duration<double>(Clock::now() - g_epoch).count(); }
 
 struct PhaseResult {
     Counters counters;
@@ -258,6 +262,56 @@ void RunThreads(int threads, int clients, Work work) {
                 if (!any) return;
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
+        });
+    for (auto& th : pool) th.join();
+}
+
+// The measured phase: each thread sleeps in epoll on its clients' sockets until one is
+// readable or a send is due, so the clients' own delay stays small and their CPU use low.
+// Every client is also polled every few milliseconds for ENet's timers (acks, pings).
+struct Driven {
+    std::function<int(int)> socket;
+    std::function<void(int)> poll;
+    std::function<bool(int, double)> sendIfDue;  // true when it sent
+    std::function<double(int)> nextDue;
+};
+
+void Drive(int threads, int clients, double until, const Driven& d) {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            int ep = epoll_create1(0);
+            std::vector<int> mine;
+            for (int i = t; i < clients; i += threads) {
+                mine.push_back(i);
+                epoll_event ev{};
+                ev.events = EPOLLIN;
+                ev.data.u32 = static_cast<std::uint32_t>(i);
+                if (d.socket(i) >= 0) epoll_ctl(ep, EPOLL_CTL_ADD, d.socket(i), &ev);
+            }
+            // The timer sweep is spread out: a few clients per wake-up, each about every 50 ms.
+            const double sweepEvery = 0.05 / static_cast<double>(std::max<std::size_t>(1, mine.size()));
+            double nextSweep = 0;
+            std::size_t sweepAt = 0;
+            std::vector<epoll_event> ready(mine.size() + 1);
+            for (;;) {
+                double now = Seconds();
+                if (now >= until) break;
+                for (int i : mine)
+                    if (d.sendIfDue(i, now)) d.poll(i);
+                while (now >= nextSweep) {
+                    d.poll(mine[sweepAt++ % mine.size()]);
+                    nextSweep += sweepEvery;
+                    if (nextSweep < now - 0.05) nextSweep = now;  // fell behind: do not catch up in a burst
+                }
+                double wake = std::min(until, nextSweep);
+                for (int i : mine) wake = std::min(wake, d.nextDue(i));
+                double wait = std::max(0.0, wake - Seconds());
+                timespec timeout{0, static_cast<long>(wait * 1e9)};
+                int n = epoll_pwait2(ep, ready.data(), static_cast<int>(ready.size()), &timeout, nullptr);
+                for (int k = 0; k < n; ++k) d.poll(static_cast<int>(ready[k].data.u32));
+            }
+            close(ep);
         });
     for (auto& th : pool) th.join();
 }
@@ -308,16 +362,19 @@ PhaseResult RunRoomd(pid_t server, std::uint16_t port, int rooms, double seconds
         load[i]->nextState = start + kStateInterval * (i % 20) / 20.0;
         load[i]->nextCall = start + kCallInterval * (i % 50) / 50.0;
     }
-    RunThreads(threads, clients, [&](int, int i) {
+    Driven driven;
+    driven.socket = [&](int i) { return load[i]->client().socketHandle(); };
+    driven.poll = [&](int i) { load[i]->client().Poll(); };
+    driven.nextDue = [&](int i) { return std::min(load[i]->nextState, load[i]->nextCall); };
+    driven.sendIfDue = [&](int i, double now) {
         RoomLoadClient& c = *load[i];
-        double now = Seconds();
-        if (now < end) {
-            if (now >= c.nextState) { c.SendState(); c.nextState += kStateInterval; }
-            if (now >= c.nextCall) { c.SendCall(); c.nextCall += kCallInterval; }
-        }
-        c.client().Poll();
-        return now < end + 2.0;  // two more seconds to drain
-    });
+        bool sent = false;
+        if (now < end && now >= c.nextState) { c.SendState(); c.nextState += kStateInterval; sent = true; }
+        if (now < end && now >= c.nextCall) { c.SendCall(); c.nextCall += kCallInterval; sent = true; }
+        if (now >= end) c.nextState = c.nextCall = end + 2.0;
+        return sent;
+    };
+    Drive(threads, clients, end + 2.0, driven);  // two more seconds to drain
     result.usageEnd = ReadUsage(server);
     result.seconds = seconds;
     for (auto& c : perThread) result.counters.Merge(c);
@@ -350,16 +407,19 @@ PhaseResult RunBare(pid_t server, std::uint16_t port, int rooms, double seconds,
         load[i]->nextState = start + kStateInterval * (i % 20) / 20.0;
         load[i]->nextCall = start + kCallInterval * (i % 50) / 50.0;
     }
-    RunThreads(threads, clients, [&](int, int i) {
+    Driven driven;
+    driven.socket = [&](int i) { return load[i]->socket(); };
+    driven.poll = [&](int i) { load[i]->Poll(); };
+    driven.nextDue = [&](int i) { return std::min(load[i]->nextState, load[i]->nextCall); };
+    driven.sendIfDue = [&](int i, double now) {
         BareLoadClient& c = *load[i];
-        double now = Seconds();
-        if (now < end) {
-            if (now >= c.nextState) { c.Send(false); c.nextState += kStateInterval; }
-            if (now >= c.nextCall) { c.Send(true); c.nextCall += kCallInterval; }
-        }
-        c.Poll();
-        return now < end + 2.0;
-    });
+        bool sent = false;
+        if (now < end && now >= c.nextState) { c.Send(false); c.nextState += kStateInterval; sent = true; }
+        if (now < end && now >= c.nextCall) { c.Send(true); c.nextCall += kCallInterval; sent = true; }
+        if (now >= end) c.nextState = c.nextCall = end + 2.0;
+        return sent;
+    };
+    Drive(threads, clients, end + 2.0, driven);
     result.usageEnd = ReadUsage(server);
     result.seconds = seconds;
     for (auto& c : perThread) result.counters.Merge(c);
@@ -437,8 +497,7 @@ std::string DefaultRoomdPath() {
 
 int main(int argc, char** argv) {
     int rooms = 250;
-    // The clients' polling must keep up, or their own delay is what gets measured.
-    int threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency() - 3));
+    int threads = 8;
     double seconds = 60;
     std::uint16_t port = 5170;
     std::string roomd = DefaultRoomdPath();
