@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "game/progress/PlayerDataController.h"
 
 bool MultiPlayerGame::IsInternetConnection() {
     auto r = engine::Application::internetReachability();
@@ -28,4 +29,9 @@ void MultiPlayerGame::ResetToStartValues() {
     NO_AI_CAR = 2;
     AI_NamesList = BotRoster();
     TempNamesList.reset();
+}
+
+std::string MultiPlayerGame::getPlayerName() {
+    auto* controller = PlayerDataController::Instance.get();
+    return controller ? controller->playerData.playerName : std::string();
 }

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace vehicle {
+class WaypointsContainer;
+}
+namespace rooms {
+class NetworkView;
+}
+class PlayerManager;
+
+// Race progress of one vehicle along the track's waypoints; TotalDistanecPoints is the
+// ranking value the match manager sorts by, playerPoisition the finishing place (7 while not
+// finished).
+class PlayerPositionController : public engine::Component {
+public:
+    engine::Ref<vehicle::WaypointsContainer> waypointsContainer;
+    int currentWaypoint = 0;
+    int lap = 0;
+    int totalWaypointPassed = 0;
+    int nextWaypointPassRadius = 40;
+    float lastWavePointDistance = 0;
+    int WrongWayThreshHold = 5;
+    int GrandTalWaypointPassed = 0;
+    float percentAhead = 0;
+    float TotalDistanecPoints = 0;
+    std::string PlayerName;
+    std::string playerCountry;
+    bool isLocalPlayer = false;
+    engine::Ref<rooms::NetworkView> networkView;
+    int playerPoisition = 5;
+    engine::Ref<PlayerManager> networkPlayer;
+    bool isAI = false;
+};
