@@ -97,6 +97,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // spelled out for compilers without aggregate deduction
 
 // ---- layouts, built once ----
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "game/progress/PlayerDataSerializer.h"
 #include "kits/nrbf/NrbfReader.h"
@@ -98,6 +99,40 @@ TEST(PlayerDataSerializer, NullStringsAndMissingMembersReadAsDefaults) {
   EXPECT_EQ(r->countryCode, "");
   EXPECT_EQ(r->Rank, 1) << "a missing member keeps the new record's default";
   EXPECT_EQ(r->PlayerGold, 1234);
+}
+
+TEST(PlayerDataSerializer, AnyLibraryListNamesAndVersionsAreAccepted) {
+  // Other writers name the library and the list classes their own way and count list
+  // changes differently; only the root's class name and the member names matter.
+  NrbfGraph g = graphOf(fullRecord());
+  std::map<const NrbfClassLayout*, std::shared_ptr<NrbfClassLayout>> renamed;
+  for (const NrbfObject& o : g.objects()) {
+    if (o.kind != NrbfObject::Kind::Class || renamed.count(o.layout.get())) continue;
+    auto l = std::make_shared<NrbfClassLayout>(*o.layout);
+    if (!l->isSystemClass()) l->libraryName = "Assembly-CSharp, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    if (l->name.rfind("System.Collections.Generic.List", 0) == 0) l->name = "Some.Other.List" + std::to_string(renamed.size());
+    if (l->name == "PlayerCar") l->name = "Game.PlayerCar";
+    for (NrbfMemberType& t : l->memberTypes)
+      if (t.binaryType == BinaryType::Class || t.binaryType == BinaryType::SystemClass) {
+        t.className = "Renamed" + t.className;
+        if (t.binaryType == BinaryType::Class) t.libraryName = "Assembly-CSharp, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+      }
+    renamed[o.layout.get()] = l;
+  }
+  for (const NrbfObject& o : g.objects()) {
+    NrbfObject* object = g.find(o.id);
+    if (object->kind == NrbfObject::Kind::Class) {
+      object->layout = renamed[o.layout.get()];
+      if (const int v = object->layout->memberIndex("_version"); v >= 0)
+        object->members[static_cast<std::size_t>(v)] = NrbfValue::int32(12345);
+    }
+    if (object->kind == NrbfObject::Kind::Array && object->elementType.binaryType == BinaryType::Class)
+      object->elementType.libraryName = "Assembly-CSharp, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+  }
+  std::string error;
+  const auto r = deserialize(NrbfWriter::write(g), &error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(*r, fullRecord());
 }
 
 TEST(PlayerDataSerializer, RefusesStreamsThatAreNoSaveRecord) {
