@@ -168,8 +168,9 @@ bool CoroutineRunner::Due(const CoroutineState& s, bool fixedPhase) const {
     if (fixedPhase) return s.wait == WaitKind::FixedStep && s.fixedStep < Engine::get().fixedStepCount();
     if (s.frame >= Time::frameCount()) return false;
     switch (s.wait) {
-        case WaitKind::GameSeconds: return Time::timeAsDouble() >= s.until;
-        case WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() >= s.until;
+        // the same small tolerance as delayed calls: frame times do not add up exactly
+        case WaitKind::GameSeconds: return Time::timeAsDouble() + 1e-7 >= s.until;
+        case WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() + 1e-7 >= s.until;
         case WaitKind::NextFrame: return true;
         case WaitKind::Until: {
             bool v = s.condition ? s.condition() : true;

@@ -74,7 +74,8 @@ void Engine::RunFrame(double realSeconds) {
     scene_.RunUpdates();
 
     // 4. delayed calls, then waiting sequences
-    scheduler_.RunDue(Time::time_);
+    // A hair of tolerance: sixty frames of 1/60 s add up to a little under one second.
+    scheduler_.RunDue(Time::time_ + 1e-7);
     coroutines_.TickFrame();
 
     // 5. late updates and drawing

@@ -194,3 +194,15 @@ TEST_F(Scheduling, StopCoroutineAndDestroyEndSequences) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Scheduling, ACallDueAfterWholeSecondsFiresOnTheFrameThatReachesThem) {
+    // 120 frames of 1/60 s add up to a hair under 2 s; the call must still fire on frame 120.
+    auto* t = Create("a")->AddComponent<Timed>();
+    t->Invoke(&Timed::Fire, 2.0f);
+    Step(119);
+    EXPECT_TRUE(t->fired.empty());
+    Step();
+    EXPECT_EQ(t->fired.size(), 1u);
+}
+}  // namespace
