@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -8,6 +9,15 @@
 #include "engine/ui/Screen.h"
 
 namespace engine {
+
+namespace {
+
+std::vector<Ref<Canvas>>& active() {
+    static auto* list = new std::vector<Ref<Canvas>>();
+    return *list;
+}
+
+}  // namespace
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
     if (!isScreenSpace()) return 1;
@@ -41,6 +51,21 @@ Canvas* Canvas::rootCanvas() {
         for (Canvas* c : t->gameObject().GetComponents<Canvas>())
             if (c->enabled()) root = c;
     return root ? root : this;
+}
+
+void Canvas::OnEnable() { active().emplace_back(this); }
+
+void Canvas::OnDisable() {
+    std::erase_if(active(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    std::vector<Canvas*> out;
+    for (const auto& r : active())
+        if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    auto created = [](const Canvas* a, const Canvas* b) { return a->instanceId() < b->instanceId(); };
+    std::sort(out.begin(), out.end(), created);
+    return out;
 }
 
 }  // namespace engine

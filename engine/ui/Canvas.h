@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -43,6 +45,13 @@ public:
     bool isRootCanvas() const;
     // The top-most enabled canvas above (or at) this one.
     Canvas* rootCanvas();
+
+    // Every active and enabled canvas, in creation order (kept as they come and go, so the
+    // interface never scans the whole scene).
+    static std::vector<Canvas*> ActiveCanvases();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -39,13 +39,11 @@ Selectable* owningWidget(const GameObject& o) {
 }  // namespace
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 point) {
-    std::vector<Graphic*> drawn = CanvasOrder::Graphics(true);
+    std::vector<CanvasOrder::Entry> drawn = CanvasOrder::Layout(true);
     std::vector<Graphic*> hits;
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget || !CanvasGroup::BlocksRaycastsAt(g->gameObject())) continue;
-        auto r = RectTransform::ScreenRectOf(g->gameObject());
-        if (r && r->Contains(point)) hits.push_back(g);
+        bool catches = it->graphic->raycastTarget && it->blocksRaycasts;
+        if (catches && it->screenRect.Contains(point)) hits.push_back(it->graphic);
     }
     return hits;
 }

@@ -1,24 +1,14 @@
 #include "engine/ui/RectTransform.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutFrame.h"
 
 namespace engine {
 
 namespace {
-
-// Maps an element's own layout units to root-canvas units: q -> offset + scale * q.
-struct Mapping {
-    Vector2 offset{0, 0}, scale{1, 1};
-    Vector2 Apply(Vector2 q) const { return {offset.x + scale.x * q.x, offset.y + scale.y * q.y}; }
-    Rect Apply(const Rect& r) const {
-        Vector2 a = Apply(r.min()), b = Apply(r.max());
-        return Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    }
-};
 
 Canvas* enabledCanvas(const GameObject& o) {
     for (Canvas* c : o.GetComponents<Canvas>())
@@ -76,30 +66,19 @@ void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
 std::optional<Rect> RectTransform::RectInCanvasOf(const GameObject& object) {
     CanvasChain chain = chainOf(object);
     if (!chain.root) return std::nullopt;
-    Rect local = chain.root->CanvasRect();
-    Mapping toCanvas;
-    for (const GameObject* o : chain.path) {
-        const RectTransform* rt = o->GetComponent<RectTransform>();
-        Rect r = rt ? rt->ComputeRect(local) : local;
-        Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
-        Vector2 p{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-        Vector3 offset = o->transform().localPosition();
-        Vector3 s = o->transform().localScale();
-        // q (own units) -> p + offset + s * (q - p) in the parent's units -> canvas units.
-        Vector2 shift{p.x + offset.x - s.x * p.x, p.y + offset.y - s.y * p.y};
-        toCanvas = {toCanvas.Apply(shift), {toCanvas.scale.x * s.x, toCanvas.scale.y * s.y}};
-        local = r;
-    }
-    return toCanvas.Apply(local);
+    LayoutFrame frame = LayoutFrame::Root(*chain.root);
+    for (const GameObject* o : chain.path) frame = frame.Child(*o);
+    return frame.InCanvas();
 }
 
 std::optional<Rect> RectTransform::ScreenRectOf(const GameObject& object) {
     CanvasChain chain = chainOf(object);
     if (!chain.root || !chain.root->isScreenSpace()) return std::nullopt;
-    auto inCanvas = RectInCanvasOf(object);
-    if (!inCanvas) return std::nullopt;
+    LayoutFrame frame = LayoutFrame::Root(*chain.root);
+    for (const GameObject* o : chain.path) frame = frame.Child(*o);
+    Rect r = frame.InCanvas();
     float k = chain.root->ScaleFactor();
-    return Rect{inCanvas->x * k, inCanvas->y * k, inCanvas->width * k, inCanvas->height * k};
+    return Rect{r.x * k, r.y * k, r.width * k, r.height * k};
 }
 
 }  // namespace engine
