@@ -4,6 +4,7 @@
 #include <bit>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 #include "kits/nrbf/NrbfReader.h"
@@ -279,36 +280,32 @@ class Mapper {
     fail("member " + std::string(name) + " is not a string");
   }
 
-  const NrbfObject& object(const NrbfValue& v, const std::string& what) const {
-    const NrbfObject* o = g_.resolve(v);
-    if (!o) fail(what + " is not an object");
-    return *o;
-  }
-
-  // A generic list: its item array and the number of entries in use.
-  std::pair<const NrbfObject*, std::int64_t> list(const NrbfValue& v, const std::string& name) const {
+  // A generic list: its item array and the number of entries in use. (Messages are put
+  // together only when something is wrong: loading is on the start-up path.)
+  std::pair<const NrbfObject*, std::int64_t> list(const NrbfValue& v, std::string_view name) const {
     if (v.isNull()) return {nullptr, 0};
-    const NrbfObject& list = object(v, name);
-    const NrbfValue* items = list.member("_items");
-    const NrbfValue* size = list.member("_size");
-    if (!items || !size) fail(name + " is not a list");
-    const std::int32_t n = int32(*size, name + "._size");
-    if (n == 0) return {nullptr, 0};
-    const NrbfObject& array = object(*items, name + "._items");
-    if (array.kind != NrbfObject::Kind::Array || n < 0 || n > array.length)
-      fail(name + " has " + std::to_string(n) + " entries but no room for them");
-    return {&array, n};
+    const NrbfObject* list = g_.resolve(v);
+    const NrbfValue* items = list ? list->member("_items") : nullptr;
+    const NrbfValue* size = list ? list->member("_size", 1) : nullptr;
+    if (!items || !size) fail(std::string(name) + " is not a list");
+    const auto n = size->asInt32();
+    if (!n) fail(std::string(name) + "._size is not an Int32");
+    if (*n == 0) return {nullptr, 0};
+    const NrbfObject* array = g_.resolve(*items);
+    if (!array || array->kind != NrbfObject::Kind::Array || *n < 0 || *n > array->length)
+      fail(std::string(name) + " has " + std::to_string(*n) + " entries but no room for them");
+    return {array, *n};
   }
 
   template <class R, std::size_t N>
-  std::vector<R> entries(const NrbfValue& v, const std::string& name, const EntryMember<R> (&members)[N]) const {
+  std::vector<R> entries(const NrbfValue& v, std::string_view name, const EntryMember<R> (&members)[N]) const {
     const auto [array, size] = list(v, name);
     std::vector<R> out;
     // Reserve only what the stream really holds: a hostile "_size" must not allocate.
     out.reserve(array ? std::min(static_cast<std::size_t>(size), array->elements.size()) : 0);
     for (std::int64_t i = 0; i < size; ++i) {
       // Names for messages are only put together when something is wrong.
-      auto where = [&] { return name + "[" + std::to_string(i) + "]"; };
+      auto where = [&] { return std::string(name) + "[" + std::to_string(i) + "]"; };
       const NrbfValue element = array->element(i);
       if (element.isNull()) fail(where() + " is missing");
       const NrbfObject* o = g_.resolve(element);
@@ -340,14 +337,14 @@ class Mapper {
     return out;
   }
 
-  std::vector<float> floats(const NrbfValue& v, const std::string& name) const {
+  std::vector<float> floats(const NrbfValue& v, std::string_view name) const {
     const auto [array, size] = list(v, name);
     std::vector<float> out;
     // Reserve only what the stream really holds: a hostile "_size" must not allocate.
     out.reserve(array ? std::min(static_cast<std::size_t>(size), array->elements.size()) : 0);
     for (std::int64_t i = 0; i < size; ++i) {
       const auto v = array->element(i).asSingle();
-      if (!v) fail(name + "[" + std::to_string(i) + "] is not a Single");
+      if (!v) fail(std::string(name) + "[" + std::to_string(i) + "] is not a Single");
       out.push_back(*v);
     }
     return out;
