@@ -11,6 +11,7 @@
 #include "game/progress/PlayerDataSerializer.h"
 #include "game/progress/SaveFile.h"
 #include "tests/game/progress/ProgressTestSupport.h"
+#include "tests/kits/nrbf/StreamBuilder.h"
 
 using engine::GameObject;
 using engine::LogSink;
@@ -175,6 +176,14 @@ TEST_F(PlayerDataControllerTest, UnreadableFilesGiveDefaultsAndAreKeptAside) {
   ASSERT_NE(at, foreign.end());
   *(at + static_cast<std::ptrdiff_t>(name.size()) - 1) = 'f';
 
+  using nrbf::RecordType;
+  nrbf_test::StreamBuilder hugeCount, deepNesting, danglingId;
+  hugeCount.header().record(RecordType::ArraySinglePrimitive).i32(1).i32(0x7FFFFFFF).u8(8).i32(0).end();
+  deepNesting.header().library(2, "L").objectClass(1, "PlayerDataSerializeable", {"CarsList"}, 2);
+  for (int i = 0; i < 10000; ++i) deepNesting.record(RecordType::ClassWithId).i32(10 + i).i32(1);
+  deepNesting.null().end();
+  danglingId.header().library(2, "L").objectClass(1, "PlayerDataSerializeable", {"CarsList"}, 2).reference(77).end();
+
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -184,6 +193,9 @@ TEST_F(PlayerDataControllerTest, UnreadableFilesGiveDefaultsAndAreKeptAside) {
       {"truncated mid-stream", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}, true},
       {"garbage", std::vector<std::uint8_t>(500, 0xA5), true},
       {"foreign class", foreign, true},
+      {"huge count", hugeCount.bytes(), true},
+      {"deep nesting", deepNesting.bytes(), true},
+      {"id out of range", danglingId.bytes(), true},
   };
   const Template t = templateOf(2, 2);
   for (const Case& c : cases) {
