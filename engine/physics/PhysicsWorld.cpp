@@ -296,6 +296,7 @@ void PhysicsWorld::detach(Collider& c, bool rebuildBodyNow) {
             body.shapeDirty_ = true;
     }
     if (c.ownObject_) {
+        wakeTouching(*c.ownObject_);
         world_->removeRigidBody(c.ownObject_.get());
         c.ownObject_.reset();
         if (c.body_) std::erase(c.body_->followers_, &c);
@@ -333,6 +334,7 @@ void PhysicsWorld::addOwnObject(Collider& c, Rigidbody* follows) {
 
 void PhysicsWorld::placeOwnObject(Collider& c, bool sweep) {
     btRigidBody& object = *c.ownObject_;
+    if (!sweep) wakeTouching(object);  // what rested on it must notice that it is gone
     btTransform pose = ToBullet(c.worldCenter(), c.transform().rotation());
     object.setWorldTransform(pose);
     if (!sweep) object.setInterpolationWorldTransform(pose);
@@ -354,8 +356,19 @@ void PhysicsWorld::addBody(Rigidbody& body) {
 
 void PhysicsWorld::removeBody(Rigidbody& body) {
     if (!body.inWorld_) return;
+    wakeTouching(*body.body_);
     world_->removeRigidBody(body.body_.get());
     body.inWorld_ = false;
+}
+
+void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
+    // Bullet leaves sleeping bodies asleep when their support goes away.
+    for (int m = 0; m < dispatcher_->getNumManifolds(); ++m) {
+        btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0) continue;
+        if (manifold->getBody0() == &object) const_cast<btCollisionObject*>(manifold->getBody1())->activate();
+        if (manifold->getBody1() == &object) const_cast<btCollisionObject*>(manifold->getBody0())->activate();
+    }
 }
 
 void PhysicsWorld::rebuildBody(Rigidbody& body) {

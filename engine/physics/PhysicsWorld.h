@@ -94,6 +94,7 @@ private:
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     void rebuildBody(Rigidbody& body);
+    void wakeTouching(const btCollisionObject& object);
     void refilterLayers();
     void recordBodiesBeforeStep(float dt);
     void writeBackBodies();

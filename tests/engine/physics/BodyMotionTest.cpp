@@ -26,6 +26,33 @@ TEST_F(BodyMotion, ComesToRestOnTheFloor) {
     EXPECT_LT(crate->GetComponent<Rigidbody>()->velocity().magnitude(), 0.05f);
 }
 
+TEST_F(BodyMotion, SleepingBodyFallsWhenItsSupportGoes) {
+    GameObject* shelf = StaticBox("shelf", {0, 0, 0}, {4, 1, 4});
+    GameObject* crate = Crate("crate", {0, 1, 0});
+    auto* body = crate->GetComponent<Rigidbody>();
+    Steps(150);
+    ASSERT_TRUE(body->IsSleeping());
+    shelf->GetComponent<BoxCollider>()->setEnabled(false);
+    Steps(40);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_LT(crate->transform().position().y, 0);
+
+    // The same when the support is a body that is switched off, or scenery moved away.
+    StaticBox("ledge", {10, -5, 0}, {4, 1, 4});
+    GameObject* table = Crate("table", {10, -4, 0}, {4, 1, 4});
+    GameObject* cup = Crate("cup", {10, -3, 0});
+    GameObject* step = StaticBox("step", {20, 0, 0}, {4, 1, 4});
+    GameObject* jar = Crate("jar", {20, 1, 0});
+    Steps(150);
+    ASSERT_TRUE(cup->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_TRUE(jar->GetComponent<Rigidbody>()->IsSleeping());
+    table->SetActive(false);
+    step->transform().setPosition({20, -10, 0});
+    Steps(40);
+    EXPECT_NEAR(cup->transform().position().y, -4, 0.05f);  // down on the ledge
+    EXPECT_LT(jar->transform().position().y, 0);
+}
+
 TEST_F(BodyMotion, KinematicSwitchFreezesInPlaceAndReleasingLetsItFall) {
     GameObject* ball = Ball("ball", {0, 50, 0});
     auto* body = ball->GetComponent<Rigidbody>();
