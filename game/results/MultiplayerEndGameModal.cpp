@@ -48,8 +48,7 @@ std::string MultiplayerEndGameModal::GetAwardText(std::int32_t rank) {
 }
 
 std::int32_t MultiplayerEndGameModal::GetAwardAmount(std::int32_t rank) {
-    if (rank < 1) return kWinnerGold;
-    if (rank > 31) return 0;
+    if (rank < 1 || rank > 31) return 0;  // no place, or halved past the last coin
     return kWinnerGold >> (rank - 1);
 }
 
