@@ -38,9 +38,10 @@ void CountdownTimer::Update() {
 }
 
 void CountdownTimer::ShowText(const std::string& text) {
-    if (text == Text) return;
-    Text = text;
-    onTextChanged.Invoke(Text);
+    if (text == caption_) return;
+    caption_ = text;
+    if (engine::Text* label = Text.get()) label->text = caption_;
+    onTextChanged.Invoke(caption_);
 }
 
 }  // namespace rooms

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "kits/rooms/RoomCallbacks.h"
 #include "kits/rooms/StartCountdown.h"
 
@@ -21,10 +23,12 @@ public:
     static inline engine::Event<> OnCountdownTimerHasExpired;
 
     float Countdown = 5.0f;
-    // The caption as shown; empty while nothing runs. A scene binds it to its label.
-    std::string Text;
+    // The label that shows the caption (from the scene; may be missing).
+    engine::Ref<engine::Text> Text;
+    // Raised whenever the caption changes ("" when it is cleared).
     engine::Event<const std::string&> onTextChanged;
 
+    const std::string& caption() const { return caption_; }
     bool isTimerRunning() const { return countdown_.running(); }
 
     // Sets "StartTime" to the current server time: starts the countdown in the whole room.
@@ -39,6 +43,7 @@ private:
     void ShowText(const std::string& text);
 
     StartCountdown countdown_;
+    std::string caption_;
 };
 
 }  // namespace rooms

@@ -606,8 +606,11 @@ void RoomClient::Apply(const msg::JoinedRoom& m) {
         }
         room_.players[p.actorNumber] = p;
     }
-    // Properties set before the join: the room learns them now.
-    local_.customProperties = room_.players[local_.actorNumber].customProperties;
+    // Properties set before the join are ours at once; the room learns them now (and the
+    // server's echo reports them to everybody).
+    Player& me = room_.players[local_.actorNumber];
+    MergeProperties(me.customProperties, pendingLocalProperties_);
+    local_.customProperties = me.customProperties;
     state_ = ClientState::InRoom;
     if (!pendingLocalProperties_.empty()) {
         SendToServer(msg::SetPlayerProperties{local_.actorNumber, pendingLocalProperties_});

@@ -169,6 +169,22 @@ TEST_F(RoomsOnLoopback, PropertyChangesReachEveryoneWithTheChangedKeys) {
     }));
 }
 
+TEST_F(RoomsOnLoopback, PropertiesSetBeforeJoiningAreSentWithTheJoin) {
+    TestClient& host = AddClient("Host");
+    Connect(host);
+    JoinOrCreate(host, 1);
+    TestClient& guest = AddClient("Guest");
+    Connect(guest);
+    ASSERT_TRUE(guest.client.SetPlayerProperties(guest.client.LocalPlayer().actorNumber, {{"PlayerCountry", Value("NO")}}));
+    JoinOrCreate(guest, 1);
+    const std::int32_t g = guest.client.LocalPlayer().actorNumber;
+    EXPECT_EQ(*guest.client.GetPlayer(g)->customProperties.at("PlayerCountry").get<std::string>(), "NO");
+    ASSERT_TRUE(PumpUntil(All(), [&] {
+        const Player* seen = host.client.GetPlayer(g);
+        return seen && seen->customProperties.count("PlayerCountry");
+    }));
+}
+
 TEST_F(RoomsOnLoopback, ScoresAreKeptInTheScoreProperty) {
     FillOneRoom();
     TestClient& cy = *clients[2];

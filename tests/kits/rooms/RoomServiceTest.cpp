@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/ui/Text.h"
 #include "kits/rooms/CountdownTimer.h"
 #include "kits/rooms/NetworkView.h"
 #include "kits/rooms/RoomCallbacks.h"
@@ -260,25 +261,27 @@ TEST_F(RoomServiceTest, StartCountdownShowsTheRemainingTimeAndExpiresOnce) {
     service().SetOfflineMode(true);
     service().JoinRandomRoom({}, 4);
     auto* timer = fx.Create("Countdown")->AddComponent<CountdownTimer>();
+    auto* label = fx.Create("Caption")->AddComponent<engine::Text>();
+    timer->Text = label;
     auto* listening = fx.Create("Manager")->AddComponent<StartListener>();
     auto* away = fx.Create("Away")->AddComponent<StartListener>();
     away->setEnabled(false);
     std::vector<std::string> shown;
     timer->onTextChanged.Subscribe([&](const std::string& t) { shown.push_back(t); });
     fx.Step();
-    EXPECT_EQ(timer->Text, "");
+    EXPECT_EQ(label->text, "");
 
     // Started two seconds ago on the server clock: three seconds remain.
     service().SetRoomProperties({{"StartTime", Value(static_cast<float>(service().Time() - 2.0))}});
     fx.Step();
     EXPECT_TRUE(timer->isTimerRunning());
-    EXPECT_EQ(timer->Text.rfind("Game starts in 2.9", 0), 0u) << timer->Text;
+    EXPECT_EQ(label->text.rfind("Game starts in 2.9", 0), 0u) << label->text;
     fx.StepRealSeconds(2.9);
     EXPECT_EQ(listening->expiries, 0);
     fx.StepRealSeconds(0.2);
     EXPECT_EQ(listening->expiries, 1);
     EXPECT_EQ(away->expiries, 0) << "a disabled listener is not subscribed";
-    EXPECT_EQ(timer->Text, "");
+    EXPECT_EQ(label->text, "");
     EXPECT_EQ(shown.back(), "");
     EXPECT_FALSE(timer->isTimerRunning());
 
