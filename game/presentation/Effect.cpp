@@ -4,11 +4,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "game/presentation/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 
 void Effect::Awake() {
     float longest = 0;
-    for (ParticleSystem* particles : gameObject().GetComponentsInChildren<ParticleSystem>()) {
+    for (engine::ParticleSystem* particles : gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
         particles->Play();
         longest = std::max(longest, particles->duration);
     }

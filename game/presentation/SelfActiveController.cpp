@@ -1,10 +1,10 @@
 #include "game/presentation/SelfActiveController.h"
 
-#include "game/presentation/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 
 void SelfActiveController::Start() { Invoke(&SelfActiveController::deactiveParticle, kEmissionSeconds); }
 
 void SelfActiveController::deactiveParticle() {
     for (auto& p : particles)
-        if (ParticleSystem* system = p.get()) system->setEmissionEnabled(false);
+        if (engine::ParticleSystem* system = p.get()) system->setEmissionEnabled(false);
 }

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/presentation/Effect.h"
-#include "game/presentation/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 
 using engine::GameObject;
 
@@ -33,7 +33,7 @@ protected:
             for (size_t i = 0; i < recipe.particleSeconds.size(); ++i) {
                 GameObject* holder = &root;
                 if (i > 0) holder = root.scene().CreateGameObject("sparks", &root.transform());
-                auto* p = holder->AddComponent<ParticleSystem>();
+                auto* p = holder->AddComponent<engine::ParticleSystem>();
                 p->duration = recipe.particleSeconds[i];
                 p->playOnAwake = false;  // the effect starts them
             }
@@ -63,7 +63,7 @@ TEST_F(EffectTest, TwoSecondParticlesWithAThreeAndAHalfSecondSoundAreDestroyedAf
     GameObject* effect = Spawn({.particleSeconds = {2.0f}, .soundSeconds = {3.5f}});
     engine::Ref<GameObject> ref(effect);
     EXPECT_FLOAT_EQ(effect->GetComponent<Effect>()->lifetime(), 3.5f);
-    EXPECT_TRUE(effect->GetComponent<ParticleSystem>()->isEmitting()) << "the effect starts its particles";
+    EXPECT_TRUE(effect->GetComponent<engine::ParticleSystem>()->isEmitting()) << "the effect starts its particles";
 
     fx.StepGameSeconds(3.45);
     EXPECT_TRUE(ref) << "still there after 3.45 s";
@@ -99,5 +99,5 @@ TEST_F(EffectTest, TheLongestParticleOrSoundDecides) {
 TEST_F(EffectTest, WithoutAutoDestroyTheEffectStays) {
     GameObject* effect = Spawn({.autoDestroy = false, .particleSeconds = {2.0f}, .soundSeconds = {3.5f}});
     EXPECT_LT(SecondsUntilDestroyed(effect, 10), 0);
-    EXPECT_TRUE(effect->GetComponent<ParticleSystem>()->time() > 9) << "its particles were started all the same";
+    EXPECT_TRUE(effect->GetComponent<engine::ParticleSystem>()->time() > 9) << "its particles were started all the same";
 }

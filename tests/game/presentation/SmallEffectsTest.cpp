@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/testing/EngineFixture.h"
-#include "game/presentation/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 #include "game/presentation/Rotator.h"
 #include "game/presentation/ScaleSample.h"
 #include "game/presentation/SelfActiveController.h"
@@ -55,9 +55,9 @@ TEST_F(SmallEffects, RotatorWithoutAPeriodStandsStill) {
 
 TEST_F(SmallEffects, SelfActiveControllerStopsEmissionAfterFifteenSecondsAndLetsParticlesLiveOut) {
     GameObject* wreck = fx.Create("wreck");
-    auto* smoke = fx.Create("smoke", &wreck->transform())->AddComponent<ParticleSystem>();
-    auto* fire = fx.Create("fire", &wreck->transform())->AddComponent<ParticleSystem>();
-    auto* other = fx.Create("other")->AddComponent<ParticleSystem>();  // not in the list
+    auto* smoke = fx.Create("smoke", &wreck->transform())->AddComponent<engine::ParticleSystem>();
+    auto* fire = fx.Create("fire", &wreck->transform())->AddComponent<engine::ParticleSystem>();
+    auto* other = fx.Create("other")->AddComponent<engine::ParticleSystem>();  // not in the list
     for (auto* p : {smoke, fire, other}) {
         p->loop = true;
         p->startLifetime = 2;
@@ -79,7 +79,7 @@ TEST_F(SmallEffects, SelfActiveControllerStopsEmissionAfterFifteenSecondsAndLets
 TEST_F(SmallEffects, SelfActiveControllerToleratesAMissingParticleSystem) {
     GameObject* wreck = fx.Create("wreck");
     GameObject* gone = fx.Create("gone");
-    auto* p = gone->AddComponent<ParticleSystem>();
+    auto* p = gone->AddComponent<engine::ParticleSystem>();
     wreck->AddComponent<SelfActiveController>()->particles = {p};
     engine::Destroy(gone);
     fx.StepGameSeconds(15.1);
@@ -139,7 +139,7 @@ TEST_F(SmallEffects, ScaleSampleSwitchedOffHalfGrownComesBackAtFullSize) {
 
 TEST_F(SmallEffects, ParticleSystemsPlayOnEnableAndEndAfterOneCycle) {
     GameObject* puff = fx.Create("puff");
-    auto* p = puff->AddComponent<ParticleSystem>();
+    auto* p = puff->AddComponent<engine::ParticleSystem>();
     p->duration = 1;
     p->startLifetime = 0.5f;
     EXPECT_TRUE(p->isEmitting());

@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
 
+namespace engine {
+
 // A particle emitter as the game sees it: whether it is emitting and whether particles are
 // still in the air. It keeps state only (on game time); whoever draws the scene reads it.
 // Disabling the object stops it; enabling it again replays it when `playOnAwake` is set.
-class ParticleSystem : public engine::Component {
+class ParticleSystem : public Component {
 public:
     float duration = 5;          // seconds of one emission cycle (the system's main duration)
     bool loop = false;           // emits again and again until stopped
@@ -42,3 +44,5 @@ private:
     double stoppedAt_ = 0;
     double emissionOffAt_ = 0;
 };
+
+}  // namespace engine

@@ -1,9 +1,11 @@
-#include "game/presentation/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "engine/core/Time.h"
+
+namespace engine {
 
 namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
@@ -48,7 +50,7 @@ void ParticleSystem::OnDisable() {
     stopped_ = false;
 }
 
-double ParticleSystem::now() const { return engine::Time::timeAsDouble(); }
+double ParticleSystem::now() const { return Time::timeAsDouble(); }
 
 double ParticleSystem::emissionEnd() const {
     double end = kNever;
@@ -57,3 +59,5 @@ double ParticleSystem::emissionEnd() const {
     if (!emission_) end = std::min(end, std::max(emissionOffAt_, playStart_));
     return end;
 }
+
+}  // namespace engine
