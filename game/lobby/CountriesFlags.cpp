@@ -7,6 +7,9 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Sprite.h"
 #include "kits/web/WebRequest.h"
 
 namespace {
@@ -335,6 +338,34 @@ std::string_view CountriesFlags::CodeOf(CountriesNames country) { return CodeOf(
 std::string_view CountriesFlags::CodeOf(std::int32_t index) {
   if (index < 0 || index >= kCountryCount) return {};
   return kCountries[index].code;
+}
+
+int CountriesFlags::RegisterFlagImages(const std::string& directory) {
+  return engine::Resources::RegisterFolder(directory, kFlagsFolder);
+}
+
+std::shared_ptr<engine::Sprite> CountriesFlags::LoadFlag(std::string_view CountryShortCode) {
+  const std::string_view code = CountryShortCode.empty() ? std::string_view("us") : CountryShortCode;
+  return engine::Resources::Load<engine::Sprite>(std::string(kFlagsFolder) + "/" + std::string(code));
+}
+
+std::shared_ptr<engine::Sprite> CountriesFlags::LoadFlag(std::int32_t name) {
+  const std::string_view code = CodeOf(name);
+  if (code.empty()) return nullptr;  // not a member: no flag rather than the "us" default
+  return LoadFlag(code);
+}
+
+std::shared_ptr<engine::Sprite> CountriesFlags::getRandomConuntryFlag() {
+  return LoadFlag(engine::Random::Range(0, kCountryCount));
+}
+
+std::int32_t CountriesFlags::GetIndexByName(const engine::Dropdown* dropDown, std::string_view name) {
+  if (!dropDown || name.empty()) return -1;
+  const auto& options = dropDown->options;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i].text == name) return static_cast<std::int32_t>(i);
+  }
+  return -1;
 }
 
 std::string CountriesFlags::GetNameOfCountry(std::string_view CountryShortCode) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,9 @@
 
 namespace engine {
 class Component;
-}
+class Dropdown;
+class Sprite;
+}  // namespace engine
 
 // The country service: every player and bot carries a two-letter country code, shown as a
 // flag beside its name. Holds the table of codes and display names, the flag lookup, random
@@ -65,11 +68,27 @@ class CountriesFlags {
   static std::string_view CodeOf(CountriesNames country);
   static std::string_view CodeOf(std::int32_t index);
 
+  // Flag images live in the engine's resource store as "Flags/<code>", one per code plus
+  // "us"; the store ignores letter case, so "US" and "us" find the same picture.
+  static constexpr const char* kFlagsFolder = "Flags";
+  // Registers the pictures of a folder ("de.png", ...) as flags; returns how many.
+  static int RegisterFlagImages(const std::string& directory);
+
+  // The flag of the code; the flag "us" for an empty code; nullptr for a code without one.
+  static std::shared_ptr<engine::Sprite> LoadFlag(std::string_view CountryShortCode);
+  // The flag of the member with that value (nullptr outside 0..248).
+  static std::shared_ptr<engine::Sprite> LoadFlag(std::int32_t name);
+  static std::shared_ptr<engine::Sprite> getRandomConuntryFlag();
+
   // The table's name for the code; for a code not in the table, logs it and answers
   // "United States" (without the blank: not the table's own name for US).
   static std::string GetNameOfCountry(std::string_view CountryShortCode);
   // The code (not the name) of a uniformly random country, territories included.
   static std::string GetRandomCountryName();
+
+  // The index of the first option whose text is exactly `name`; -1 when there is no list, no
+  // name or no such option.
+  static std::int32_t GetIndexByName(const engine::Dropdown* dropDown, std::string_view name);
 
   // Where the location request goes and how long it may take. The service must answer a
   // plain GET with a JSON object carrying LocationData's members.
