@@ -1,0 +1,194 @@
+#include "kits/vehicle/AIController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "kits/vehicle/BrakeZone.h"
+#include "kits/vehicle/BrakeZonesContainer.h"
+#include "kits/vehicle/CarController.h"
+#include "kits/vehicle/CarWheel.h"
+#include "kits/vehicle/SteeringMath.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+#include "kits/vehicle/WaypointsContainer.h"
+
+namespace vehicle {
+
+using engine::Vector3;
+
+void AIController::Awake() {
+    car_ = gameObject().GetComponent<CarController>();
+    if (car_) car_->SetAIDriver(this);
+}
+
+void AIController::Start() {
+    if (!brakeZones) brakeZones = engine::FindObjectOfType<BrakeZonesContainer>();
+    if (!car_) return;
+    // The wheelbase, for the steering geometry: the spread of the wheels along the truck.
+    float front = -1e9f, back = 1e9f;
+    for (CarWheel* w : car_->wheels()) {
+        float z = transform().InverseTransformPoint(w->transform().position()).z;
+        front = std::max(front, z);
+        back = std::min(back, z);
+    }
+    if (front > back) wheelbase_ = std::max(front - back, 1.0f);
+}
+
+void AIController::OnEnable() { stuck_.Clear(); }
+void AIController::OnDisable() { holdBrake(); }
+
+void AIController::Stop() {
+    stopped_ = true;
+    holdBrake();
+}
+
+void AIController::holdBrake() {
+    if (!car_) return;
+    DriverInputs hold;
+    hold.brake = 1;
+    hold.autoReverse = false;
+    car_->SetAIInputs(hold);
+}
+
+void AIController::FixedUpdate() {
+    if (!car_) return;
+    if (stopped_) {
+        holdBrake();
+        return;
+    }
+    Vector3 position = transform().position();
+    float speedKmh = car_->forwardSpeed();
+    float topSpeed = car_->maxSpeed * speedFactor;
+
+    Aim aim;
+    if (behavior == AIBehavior::ChaseTarget)
+        aim = chase(position, topSpeed);
+    else
+        aim = followLine(position, speedKmh, topSpeed);
+    if (!aim.valid) {
+        holdBrake();
+        return;
+    }
+
+    BrakeZonesContainer* zones = brakeZones.get();
+    BrakeZone* zone = zones ? zones->ZoneAt(position) : nullptr;
+    inBrakeZone_ = zone != nullptr;
+    if (zone) brakeZoneSpeed = zone->targetSpeed;
+    if (inBrakeZone()) aim.targetSpeed = std::min(aim.targetSpeed, brakeZoneSpeed);
+
+    DriverInputs in;
+    in.autoReverse = false;
+    in.steer = SteeringMath::PursuitSteer(position, transform().forward(), aim.point, wheelbase_,
+                                          car_->setup.maxSteerDegrees);
+    auto pedals = SteeringMath::HoldSpeed(speedKmh, aim.targetSpeed);
+    in.throttle = pedals.throttle;
+    in.brake = pedals.brake;
+
+    bool overturned = transform().up().y < 0.3f;
+    switch (stuck_.Step(engine::Time::fixedDeltaTime(), in.throttle > 0.3f, speedKmh, overturned)) {
+        case StuckDetector::Action::Reverse:
+            // Back out with the wheels turned the other way, so the nose swings clear.
+            in.reverse = true;
+            in.throttle = 0.8f;
+            in.brake = 0;
+            in.steer = -in.steer;
+            break;
+        case StuckDetector::Action::Reset:
+            ResetToLastWaypoint();
+            break;
+        case StuckDetector::Action::Drive:
+            break;
+    }
+    car_->SetAIInputs(in);
+}
+
+AIController::Aim AIController::followLine(const Vector3& position, float speedKmh, float topSpeed) {
+    Aim aim;
+    WaypointsContainer* container = waypointsContainer.get();
+    if (!container) return aim;
+    const WaypointPath& path = container->path();
+    if (path.segmentCount() == 0) return aim;
+    WaypointPath::Place here = path.Project(position, hintSegment_);
+    // A truck far from where it was last (a reset, a respawn) searches the whole line again.
+    if (Vector3::Distance(here.point, position) > 30.0f) here = path.Project(position, -1);
+    hintSegment_ = here.segment;
+    lastWaypoint_ = here.segment;
+
+    aim.point = path.Advance(here, SteeringMath::LookaheadDistance(speedKmh)).point;
+    aim.targetSpeed = bendSpeedAhead(path, here, topSpeed);
+    aim.valid = true;
+
+    if (semiFollowPlayer) {
+        VehicleSceneManager* registry = VehicleSceneManager::Instance();
+        CarController* player = registry ? registry->activePlayerVehicle.get() : nullptr;
+        if (player && player != car_) {
+            Vector3 p = player->transform().position();
+            if (Vector3::Distance(p, position) < semiFollowRadius &&
+                SteeringMath::IsAhead(position, transform().forward(), p, semiFollowHalfAngle))
+                aim.point = p;
+        }
+    }
+    return aim;
+}
+
+// The fastest speed from which every bend within reach can still be taken after braking.
+float AIController::bendSpeedAhead(const WaypointPath& path, const WaypointPath::Place& here, float topSpeed) const {
+    const float window = 25.0f;
+    float allowed = topSpeed;
+    for (float ahead : {0.0f, 15.0f, 35.0f, 60.0f, 90.0f}) {
+        WaypointPath::Place from = ahead > 0 ? path.Advance(here, ahead) : here;
+        float corner = SteeringMath::CornerSpeedKmh(path.TurnAhead(from, window), window, lateralGrip, topSpeed) / 3.6f;
+        float now = std::sqrt(corner * corner + 2.0f * brakingDeceleration * ahead) * 3.6f;
+        allowed = std::min(allowed, now);
+    }
+    return allowed;
+}
+
+engine::GameObject* AIController::chaseTargetObject() const {
+    if (engine::GameObject* t = chaseTarget.get()) return t;
+    VehicleSceneManager* registry = VehicleSceneManager::Instance();
+    CarController* player = registry ? registry->activePlayerVehicle.get() : nullptr;
+    return player && player != car_ ? &player->gameObject() : nullptr;
+}
+
+AIController::Aim AIController::chase(const Vector3& position, float topSpeed) {
+    Aim aim;
+    engine::GameObject* target = chaseTargetObject();
+    if (!target || !target->activeInHierarchy()) return aim;
+    aim.point = target->transform().position();
+    // Aim where the target will be, not where it is.
+    if (auto* targetCar = target->GetComponent<CarController>()) {
+        float distance = Vector3::Distance(aim.point, position);
+        float closing = std::max(car_->speed() / 3.6f, 5.0f);
+        aim.point += targetCar->velocity() * std::min(distance / closing, 1.5f);
+    }
+    aim.targetSpeed = topSpeed;
+    aim.valid = true;
+    return aim;
+}
+
+void AIController::ResetToLastWaypoint() {
+    ++resets_;
+    stuck_.Clear();
+    WaypointsContainer* container = waypointsContainer.get();
+    const WaypointPath* path = container ? &container->path() : nullptr;
+    if (!car_ || !path || path->pointCount() == 0) {
+        // No line to go back to: stand the truck up where it is.
+        if (car_) {
+            Vector3 f = transform().forward();
+            f.y = 0;
+            car_->ResetTo(transform().position() + Vector3::up() * 1.5f,
+                          engine::Quaternion::LookRotation(f.sqrMagnitude() > 0 ? f : Vector3::forward()));
+        }
+        return;
+    }
+    Vector3 from = path->point(lastWaypoint_), to = path->point(lastWaypoint_ + 1);
+    Vector3 heading = to - from;
+    heading.y = 0;
+    if (heading.sqrMagnitude() < 1e-4f) heading = Vector3::forward();
+    car_->ResetTo(from + Vector3::up() * 1.0f, engine::Quaternion::LookRotation(heading.normalized()));
+    hintSegment_ = lastWaypoint_;
+}
+
+}  // namespace vehicle
