@@ -31,7 +31,9 @@ public:
     static void setQueriesHitTriggers(bool on);
 
     // Layers that ignore each other never touch, trigger or collide. By index or by name
-    // ("Vehicles"); an unknown name or index is refused with an error.
+    // ("Vehicles"); an unknown name or index is refused with an error. The solid colliders of
+    // a rigid body touch others by the layer of the body's own object; triggers, casts and
+    // overlaps go by the layer of each collider's object.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static void IgnoreLayerCollision(std::string_view layer1, std::string_view layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);

@@ -183,6 +183,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         c->dirty_ = true;
     }
     removeBody(body);
+    body.DropShape();  // the parts' shapes may go away while the body is out of the world
     removeFromRegistry(bodies_, body);
 }
 

@@ -357,6 +357,12 @@ Vector3 Rigidbody::inertiaFromParts(const std::vector<PartLayout>& parts, float 
     return {moments[0], moments[1], moments[2]};
 }
 
+void Rigidbody::DropShape() {
+    body_->setCollisionShape(emptyShape_.get());
+    compound_.reset();
+    shapeDirty_ = true;
+}
+
 void Rigidbody::RebuildShape() {
     Vector3 objectPosition = transform().position();
     Quaternion objectRotation = transform().rotation();

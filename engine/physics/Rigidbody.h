@@ -102,6 +102,7 @@ private:
 
     struct PartLayout;
     void RebuildShape();
+    void DropShape();
     void ApplyMotionMode();
     void ApplyMassProperties();
     void ApplyDamping(float stepSeconds);

@@ -206,6 +206,45 @@ TEST_F(BodyMotion, KinematicBodyFollowsItsTransformAndPushesWhenMoved) {
     EXPECT_GT(crate->transform().position().x, 0.4f);
 }
 
+TEST_F(BodyMotion, ContinuousDetectionStopsFastShotsAtThinWalls) {
+    for (auto mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous}) {
+        Engine::get().ResetForTests();
+        StaticBox("wall", {0, 0, 10}, {4, 4, 0.2f});
+        GameObject* shot = Ball("shot", {0, 0, 0}, 0.1f, false);
+        shot->GetComponent<SphereCollider>()->setRadius(0.1f);
+        auto* body = shot->GetComponent<Rigidbody>();
+        body->setCollisionDetectionMode(mode);
+        body->setVelocity({0, 0, 250});  // 5 m per step
+        auto* log = shot->AddComponent<ContactLog>();
+        Steps(10);
+        if (mode == CollisionDetectionMode::Discrete) {
+            EXPECT_GT(shot->transform().position().z, 20);  // straight through
+        } else {
+            EXPECT_LT(shot->transform().position().z, 10);
+            EXPECT_EQ(log->count("CollisionEnter"), 1);
+        }
+    }
+}
+
+TEST_F(BodyMotion, SwitchedOffBodyLetsGoOfItsColliders) {
+    GameObject* cart = Crate("cart", {0, 0, 0});
+    auto* body = cart->GetComponent<Rigidbody>();
+    Steps(1);
+    body->setEnabled(false);
+    Steps(1);
+    EXPECT_EQ(cart->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down()));  // scenery now, not falling
+    Destroy(cart->GetComponent<BoxCollider>());
+    Steps(1);
+    // Settings that look at the body's shape must not reach the destroyed collider's.
+    body->setCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    body->setMass(3);
+    body->setEnabled(true);
+    Steps(10);
+    EXPECT_LT(cart->transform().position().y, -0.1f);  // a body without colliders still falls
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down()));
+}
+
 TEST_F(BodyMotion, BulletBodyIsExposedForCodeBuildingOnBullet) {
     GameObject* crate = Crate("crate", {0, 0, 0});
     Steps(1);

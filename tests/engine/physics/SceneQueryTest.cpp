@@ -136,6 +136,13 @@ TEST_F(SceneQueries, ChildCollidersOfABodyAreToldApart) {
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 20, ~(1 << 4)));
     EXPECT_EQ(hit.collider->gameObject().name, "truck");
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
+
+    std::vector<Collider*> nearTurret = Physics::OverlapSphere({0, 3, 0}, 0.7f);
+    ASSERT_EQ(nearTurret.size(), 1u);
+    EXPECT_EQ(nearTurret[0], turret->GetComponent<SphereCollider>());
+    std::vector<RaycastHit> swept = Physics::SphereCastAll({-5, 1, 0}, 1, Vector3::right(), 10);
+    ASSERT_EQ(swept.size(), 2u);  // both parts, each once
+    EXPECT_NE(swept[0].collider, swept[1].collider);
 }
 
 TEST_F(SceneQueries, VehicleWheelRaysSkipTheirOwnBodyAndTriggers) {
