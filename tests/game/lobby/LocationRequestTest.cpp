@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -28,7 +29,8 @@ class LocationRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& routes = local.server();
-    routes.Get("/json", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/json", [this](const httplib::Request&, httplib::Response& res) {
+      answered = true;
       res.set_content(R"({"status":"success","country":"United States","countryCode":"US",)"
                       R"("region":"VA","regionName":"Virginia","city":"Ashburn","zip":"20149",)"
                       R"("lat":39.0438,"lon":-77.4874,"timezone":"America/New_York",)"
@@ -82,6 +84,7 @@ class LocationRequestTest : public ::testing::Test {
     }
   }
 
+  std::atomic<bool> answered{false};  // before the server, whose handler sets it
   engine::EngineFixture world{3};
   webtest::LocalHttpServer local;
   Runner* runner = nullptr;
@@ -104,7 +107,10 @@ TEST_F(LocationRequestTest, TypicalAnswerGivesItsCountryOnTheMainThreadOnce) {
 
 TEST_F(LocationRequestTest, AnswerIsPickedUpAtTheNextTenthOfASecond) {
   Start(local.Url("/json"));
-  std::this_thread::sleep_for(100ms);  // the answer is in by now; only the poll is missing
+  // Let the answer arrive; only the poll is missing then.
+  for (int i = 0; i < 3000 && !answered; ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(answered);
+  std::this_thread::sleep_for(100ms);
   world.Step(5);                      // 5/60 s of game time
   EXPECT_TRUE(calls.empty());
   world.Step(2);
