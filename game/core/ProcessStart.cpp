@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "game/core/MConstants.h"
+#include "game/core/MatchHooks.h"
 #include "game/core/MultiPlayerGame.h"
 
 namespace {
@@ -21,5 +22,6 @@ void ProcessStart::Restore(unsigned seed) {
     engine::Application::ResetForTests();
     MConstants::ResetToStartValues();
     MultiPlayerGame::ResetToStartValues();
+    MatchHooks::Clear();
     for (auto& r : resets()) r();
 }
