@@ -56,7 +56,8 @@ public:
         if (filter_.Reports(c)) {
             btVector3 point;
             point.setInterpolate3(from_, to_, r.m_hitFraction);
-            hits.Keep(c, r.m_hitFraction, point, worldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_collisionObject));
+            btVector3 normal = worldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_collisionObject);
+            hits.Keep(c, r.m_hitFraction, point, normal);
             m_collisionObject = r.m_collisionObject;  // marks the callback as having hit
         }
         return m_closestHitFraction;  // unchanged: keep looking along the whole ray

@@ -29,6 +29,12 @@ float dampingFor(float drag, float dt) {
 }
 
 Vector3 rotateByInverse(const Quaternion& q, const Vector3& v) { return Quaternion::Inverse(q) * v; }
+
+// The part of a body's mass that one of its colliders carries: by volume, or evenly when the
+// shapes have none (flat boxes).
+float massShare(float volume, float totalVolume, size_t parts) {
+    return totalVolume > 0 ? volume / totalVolume : 1.0f / static_cast<float>(parts);
+}
 }  // namespace
 
 // A collider's place inside the body, in the frame of the body's object.
@@ -340,8 +346,7 @@ Vector3 Rigidbody::inertiaFromParts(const std::vector<PartLayout>& parts, float 
     if (parts.empty()) return Vector3::one() * (mass_ / 6);  // a unit cube's
     float moments[3] = {0, 0, 0};
     for (const PartLayout& part : parts) {
-        float share = totalVolume > 0 ? part.volume / totalVolume : 1.0f / static_cast<float>(parts.size());
-        float m = mass_ * share;
+        float m = mass_ * massShare(part.volume, totalVolume, parts.size());
         btVector3 own;
         part.collider->shape_->calculateLocalInertia(m, own);
         // The part's principal moments turned into the body's axes (diagonal only)...
@@ -382,19 +387,22 @@ void Rigidbody::RebuildShape() {
     if (!centerOfMassSet_) {
         Vector3 centre;
         for (const PartLayout& part : parts)
-            centre += part.position * (totalVolume > 0 ? part.volume / totalVolume : 1.0f / static_cast<float>(parts.size()));
+            centre += part.position * massShare(part.volume, totalVolume, parts.size());
         centerOfMass_ = centre;
     }
 
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = emptyShape_.get();
-    bool single = parts.size() == 1 && parts[0].position == centerOfMass_ && parts[0].rotation == Quaternion::identity();
+    // One collider centred on the centre of mass needs no compound around it.
+    bool single = parts.size() == 1 && parts[0].position == centerOfMass_ &&
+                  parts[0].rotation == Quaternion::identity();
     if (single) {
         shape = parts[0].collider->shape_.get();
     } else if (!parts.empty()) {
         compound = std::make_unique<btCompoundShape>(parts.size() > 8);
         for (const PartLayout& part : parts)
-            compound->addChildShape(ToBullet(part.position - centerOfMass_, part.rotation), part.collider->shape_.get());
+            compound->addChildShape(ToBullet(part.position - centerOfMass_, part.rotation),
+                                    part.collider->shape_.get());
         shape = compound.get();
     }
     body_->setCollisionShape(shape);

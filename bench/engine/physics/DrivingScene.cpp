@@ -32,7 +32,8 @@ std::vector<LooseBody> DrivingScene::LooseBodies() {
     for (int k = 0; k < 50; ++k) {
         float x = static_cast<float>(k % 10) * 3 - 13.5f;
         float z = static_cast<float>(k / 10) * 3 - 6;
-        bodies.push_back({{x, Height(x, z) + 2 + static_cast<float>(k % 3), z}, k % 2 == 1, 1.0f + static_cast<float>(k % 5)});
+        float y = Height(x, z) + 2 + static_cast<float>(k % 3);
+        bodies.push_back({{x, y, z}, k % 2 == 1, 1.0f + static_cast<float>(k % 5)});
     }
     return bodies;
 }
@@ -80,7 +81,8 @@ void DrivingScene::FitWheels(btRaycastVehicle& vehicle) {
 int DrivingScene::TouchingPairs(btDiscreteDynamicsWorld& world) {
     btDispatcher& dispatcher = *world.getDispatcher();
     int n = 0;
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) n += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+        n += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
     return n;
 }
 

@@ -98,6 +98,27 @@ TEST_F(BodyMotion, ForceModesScaleByMassAndTimeAsTheirNamesSay) {
     }
 }
 
+TEST_F(BodyMotion, ForcesOffCentreSpinAndRelativeForcesFollowTheFacing) {
+    GameObject* ball = Ball("ball", {0, 0, 0}, 1, false);
+    auto* body = ball->GetComponent<Rigidbody>();
+    Steps(1);
+    body->AddForceAtPosition({0, 0, 1}, {1, 0, 0}, ForceMode::Impulse);  // a push on its right side
+    Steps(1);
+    EXPECT_NEAR(body->velocity().z, 1, 1e-4);
+    EXPECT_LT(body->angularVelocity().y, -1);  // turns towards the left, about the vertical
+    EXPECT_EQ(body->GetPointVelocity(body->worldCenterOfMass()), body->velocity());
+
+    GameObject* turned = Ball("turned", {10, 0, 0}, 1, false);
+    turned->transform().setRotation(Quaternion::Euler(0, 90, 0));  // facing +x
+    Steps(1);
+    turned->GetComponent<Rigidbody>()->AddRelativeForce({0, 0, 2}, ForceMode::VelocityChange);
+    turned->GetComponent<Rigidbody>()->AddRelativeTorque({1, 0, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_EQ(turned->GetComponent<Rigidbody>()->velocity(), Vector3(2, 0, 0));
+    // (Less the default angular drag of one step.)
+    EXPECT_LT(Vector3::Distance(turned->GetComponent<Rigidbody>()->angularVelocity(), Vector3(0, 0, -1)), 0.01f);
+}
+
 TEST_F(BodyMotion, KinematicBodiesIgnoreForces) {
     GameObject* ball = Ball("ball", {0, 0, 0});
     auto* body = ball->GetComponent<Rigidbody>();
@@ -204,6 +225,10 @@ TEST_F(BodyMotion, KinematicBodyFollowsItsTransformAndPushesWhenMoved) {
     }
     EXPECT_NEAR(pusher->transform().position().x, -3 + 59 * 0.05f, 1e-3);
     EXPECT_GT(crate->transform().position().x, 0.4f);
+
+    pusher->GetComponent<Rigidbody>()->MoveRotation(Quaternion::Euler(0, 45, 0));
+    Steps(1);
+    EXPECT_EQ(pusher->transform().rotation(), Quaternion::Euler(0, 45, 0));
 }
 
 TEST_F(BodyMotion, ContinuousDetectionStopsFastShotsAtThinWalls) {

@@ -24,7 +24,8 @@ std::shared_ptr<const CollisionMesh> Grid(int cells, float size) {
     for (int z = 0; z < cells; ++z)
         for (int x = 0; x < cells; ++x) {
             int i = z * (cells + 1) + x;
-            mesh->triangles.insert(mesh->triangles.end(), {i, i + cells + 1, i + 1, i + 1, i + cells + 1, i + cells + 2});
+            int below = i + cells + 1;
+            mesh->triangles.insert(mesh->triangles.end(), {i, below, i + 1, i + 1, below, below + 1});
         }
     return mesh;
 }
