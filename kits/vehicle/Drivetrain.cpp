@@ -35,15 +35,20 @@ Drivetrain::Output Drivetrain::Step(float dt, float throttle, bool reverse, floa
     float ratio = TotalRatio(gear_, maxSpeedKmh, wheelRadius);
     float engineSpeed = std::fabs(wheelSpeed) * ratio * kRadPerSecToRpm;
 
-    // The gearbox: up when revving high, down when lugging, never while a change runs.
+    // The gearbox: up when revving high, down when lugging, never while a change runs, and
+    // not straight back down after going up.
     shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
+    inGear_ += dt;
+    float roadRpm = std::fabs(speedKmh) / 3.6f / std::max(wheelRadius, 0.05f) * ratio * kRadPerSecToRpm;
     if (gear_ > 0 && shiftTimer_ <= 0) {
-        if (engineSpeed > maxRpm * shiftUpRpmShare && gear_ < top && throttle > 0.05f) {
+        if (roadRpm > maxRpm * shiftUpRpmShare && gear_ < top && throttle > 0.05f) {
             ++gear_;
             shiftTimer_ = shiftTime;
-        } else if (engineSpeed < maxRpm * shiftDownRpmShare && gear_ > 1) {
+            inGear_ = 0;
+        } else if (roadRpm < maxRpm * shiftDownRpmShare && gear_ > 1 && (inGear_ > 1.0f || roadRpm < maxRpm * 0.3f)) {
             --gear_;
             shiftTimer_ = shiftTime * 0.5f;
+            inGear_ = 0;
         }
         ratio = TotalRatio(gear_, maxSpeedKmh, wheelRadius);
         engineSpeed = std::fabs(wheelSpeed) * ratio * kRadPerSecToRpm;
@@ -77,6 +82,7 @@ void Drivetrain::Reset() {
     gear_ = 1;
     rpm_ = idleRpm;
     shiftTimer_ = 0;
+    inGear_ = 0;
 }
 
 }  // namespace vehicle

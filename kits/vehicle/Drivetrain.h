@@ -16,10 +16,10 @@ public:
 
     float idleRpm = 800;
     float maxRpm = 3200;
-    float peakTorque = 1900;     // N m at the flywheel
+    float peakTorque = 1150;     // N m at the flywheel
     float efficiency = 0.85f;
-    std::vector<float> gearRatios{3.4f, 2.3f, 1.65f, 1.25f, 1.0f, 0.82f};
-    float reverseRatio = 3.4f;
+    std::vector<float> gearRatios{2.8f, 2.0f, 1.5f, 1.18f, 0.97f, 0.8f};
+    float reverseRatio = 2.8f;
     float shiftUpRpmShare = 0.88f;    // of maxRpm
     float shiftDownRpmShare = 0.45f;  // of maxRpm
     float shiftTime = 0.25f;          // s without drive while a gear changes
@@ -32,6 +32,7 @@ public:
 
     // One step. `wheelSpeed` is the mean angular speed of the driven wheels (rad/s),
     // `speedKmh` the truck's forward speed, `boost` the extra engine share from nitro (0 none).
+    // The gearbox shifts by road speed, so spinning wheels do not make it hunt.
     Output Step(float dt, float throttle, bool reverse, float wheelSpeed, float speedKmh, float maxSpeedKmh,
                 float wheelRadius, float boost);
 
@@ -43,6 +44,7 @@ private:
     int gear_ = 1;
     float rpm_ = 800;
     float shiftTimer_ = 0;
+    float inGear_ = 0;  // s since the last change
 };
 
 }  // namespace vehicle

@@ -159,9 +159,8 @@ void TruckVehicle::tyreForces(float step) {
             spin += runtime_[static_cast<size_t>(i)].tire.angularVelocity;
         }
     float radius = setups_.empty() ? 0.5f : setups_.front().radius;
-    float boost = nitroFlowing_ ? setup_.nitroPower * std::max(inputs_.boost - 1.0f, 0.0f) : 0.0f;
     Drivetrain::Output engine = drivetrain_.Step(step, throttleNow_, reverse_, driven ? spin / driven : 0, speedKmh,
-                                                 setup_.maxSpeedKmh, radius, boost);
+                                                 setup_.maxSpeedKmh, radius, 0);
     float drivePerWheel = driven ? engine.wheelTorque / static_cast<float>(driven) : 0.0f;
     // Off the throttle the engine holds the truck back a little.
     float engineBraking = throttleNow_ < 0.05f && !reverse_
@@ -205,8 +204,13 @@ void TruckVehicle::tyreForces(float step) {
         tyre.radius = ws.radius;
         tyre.inertia = setup_.wheelInertia;
         tyre.driveTorque = ws.drive ? drivePerWheel : 0.0f;
-        if (h.tractionControl > 0 && r.tire.slipRatio > 0.12f && tyre.driveTorque * groundSpeed >= 0)
-            tyre.driveTorque *= 1.0f - h.tractionControl * std::clamp((r.tire.slipRatio - 0.12f) / 0.25f, 0.0f, 1.0f);
+        // Traction control: no more torque than the tyre can put down, so the wheel hovers
+        // near its best slip instead of spinning up.
+        if (h.tractionControl > 0 && state.grounded) {
+            float transmittable = grip * load * ws.radius * 1.05f;
+            float limited = std::clamp(tyre.driveTorque, -transmittable, transmittable);
+            tyre.driveTorque += (limited - tyre.driveTorque) * h.tractionControl;
+        }
         float brake = brakeNow_ * setup_.brakeTorque;
         if (h.abs && r.tire.slipRatio < -0.15f && std::fabs(groundSpeed) > 2.0f) brake *= 0.35f;
         tyre.brakeTorque = brake + handbrake * setup_.handbrakeTorque + setup_.rollingResistance * load * ws.radius +
@@ -249,6 +253,16 @@ void TruckVehicle::antiRollBars(float step) {
 
 void TruckVehicle::aerodynamics(float step) {
     btRigidBody* body = getRigidBody();
+    // Nitro pushes the truck on, past what the tyres could put down, fading out at the top
+    // speed like the engine does.
+    if (nitroFlowing_ && !reverse_ && groundedWheels() >= 2) {
+        float kmh = forwardSpeedKmh();
+        float fade = std::clamp((setup_.maxSpeedKmh - kmh) / std::max(setup_.maxSpeedKmh * 0.06f, 0.1f), 0.0f, 1.0f);
+        float push = setup_.nitroPower * Mass(body) * 9.81f * std::clamp((inputs_.boost - 1.0f) / 4.0f, 0.0f, 1.5f);
+        btVector3 ahead = chassisAxis(2);
+        ahead.setY(0);
+        if (ahead.length2() > 1e-6f) body->applyCentralImpulse(ahead.normalized() * (push * fade * step));
+    }
     btVector3 v = body->getLinearVelocity();
     float speed = v.length();
     if (speed < 0.1f) return;

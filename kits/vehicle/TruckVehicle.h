@@ -41,7 +41,7 @@ struct TruckSetup {
     float downforce = 4.0f;            // N per (m/s)^2
     float dragArea = 2.2f;             // air drag, N per (m/s)^2
     float rollingResistance = 0.012f;
-    float nitroPower = 0.25f;          // extra engine share per unit of boost above 1
+    float nitroPower = 0.3f;           // nitro push at boost 5, as a share of the truck's weight
     HandlingSettings handling;
 };
 
