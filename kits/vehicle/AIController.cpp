@@ -156,14 +156,26 @@ AIController::Aim AIController::chase(const Vector3& position, float topSpeed) {
     Aim aim;
     engine::GameObject* target = chaseTargetObject();
     if (!target || !target->activeInHierarchy()) return aim;
-    aim.point = target->transform().position();
-    // Aim where the target will be, not where it is.
+    Vector3 at = target->transform().position();
+    // The target's velocity, from its truck or from how it moved since the last step.
+    float dt = engine::Time::fixedDeltaTime();
     if (auto* targetCar = target->GetComponent<CarController>()) {
-        float distance = Vector3::Distance(aim.point, position);
-        float closing = std::max(car_->speed() / 3.6f, 5.0f);
-        aim.point += targetCar->velocity() * std::min(distance / closing, 1.5f);
+        targetVelocity_ = targetCar->velocity();
+    } else if (trackedTarget_ == target && dt > 0) {
+        targetVelocity_ = Vector3::Lerp(targetVelocity_, (at - targetLast_) / dt, 0.3f);
+    } else {
+        targetVelocity_ = Vector3::zero();
     }
-    aim.targetSpeed = topSpeed;
+    trackedTarget_ = target;
+    targetLast_ = at;
+
+    // Aim where the target will be, and close in only a little faster than it moves, so the
+    // truck rams it instead of overshooting and circling.
+    float distance = Vector3::Distance(at, position);
+    float closing = std::max(car_->speed() / 3.6f, 5.0f);
+    aim.point = at + targetVelocity_ * std::min(distance / closing, 1.5f);
+    float targetKmh = targetVelocity_.magnitude() * 3.6f;
+    aim.targetSpeed = distance < 30 ? std::min(topSpeed, targetKmh + rammingSpeedMargin + distance) : topSpeed;
     aim.valid = true;
     return aim;
 }

@@ -31,6 +31,7 @@ public:
     float brakingDeceleration = 6.0f;
     float semiFollowRadius = 45.0f;
     float semiFollowHalfAngle = 50.0f;
+    float rammingSpeedMargin = 20.0f;  // km/h faster than the target when closing in
 
     // Brake zones: inside one the driver keeps to its target speed (km/h). `forceBrakeZone`
     // makes every place count as inside one.
@@ -74,6 +75,8 @@ private:
     bool stopped_ = false;
     bool inBrakeZone_ = false;
     float wheelbase_ = 4.4f;
+    engine::Vector3 targetLast_, targetVelocity_;
+    const engine::GameObject* trackedTarget_ = nullptr;
 };
 
 }  // namespace vehicle

@@ -1,0 +1,136 @@
+#include <cmath>
+
+#include "VehicleFixture.h"
+#include "engine/core/Time.h"
+#include "kits/vehicle/BrakeZone.h"
+#include "kits/vehicle/BrakeZonesContainer.h"
+
+using engine::Vector3;
+using namespace vehicle;
+using vehicle::testing::MakeStadium;
+using vehicle::testing::MakeTruck;
+using vehicle::testing::MakeWall;
+using vehicle::testing::VehicleTest;
+
+namespace {
+AIController* Bot(engine::Scene& scene, const Vector3& at, float yaw, WaypointsContainer* track, float maxSpeed = 90) {
+    CarController* car = MakeTruck(scene, "Bot", at, yaw, maxSpeed, true);
+    auto* ai = car->gameObject().GetComponent<AIController>();
+    ai->waypointsContainer = track;
+    return ai;
+}
+}  // namespace
+
+TEST_F(VehicleTest, AIDriverLapsTheLoopWithoutLeavingTheRoad) {
+    WaypointsContainer* track = MakeStadium(scene());
+    AIController* ai = Bot(scene(), {0, 0.3f, 0}, 0, track);
+    const WaypointPath& line = track->path();
+    float worstOffLine = 0, travelled = 0, lastDistance = 0, fastest = 0;
+    int hint = -1;
+    for (int i = 0; i < 50 * 40 && travelled < line.length() + 5; ++i) {
+        Step();
+        Vector3 p = ai->transform().position();
+        auto place = line.Project(p, hint);
+        hint = place.segment;
+        Vector3 off = p - place.point;
+        off.y = 0;
+        worstOffLine = std::max(worstOffLine, off.magnitude());
+        float advance = place.distance - lastDistance;
+        if (advance < -line.length() / 2) advance += line.length();  // past the start line
+        if (std::fabs(advance) < 10) travelled += advance;
+        lastDistance = place.distance;
+        fastest = std::max(fastest, ai->gameObject().GetComponent<CarController>()->speed());
+    }
+    EXPECT_GT(travelled, line.length());  // a whole lap
+    EXPECT_LT(worstOffLine, 5.0f);        // within a two-lane road around the line
+    EXPECT_GT(fastest, 60);               // and not crawling
+    EXPECT_GT(ai->transform().up().y, 0.9f);
+    EXPECT_EQ(ai->resets(), 0);
+}
+
+TEST_F(VehicleTest, AIDriverKeepsToTheBrakeZoneSpeed) {
+    WaypointsContainer* track = MakeStadium(scene(), 200, 30);
+    engine::GameObject* zones = Create("Brake zones");
+    engine::GameObject* zoneObject = Create("Slow", &zones->transform());
+    zoneObject->transform().setPosition({0, 0, 120});
+    auto* zone = zoneObject->AddComponent<BrakeZone>();
+    zone->size = {20, 10, 60};
+    zone->targetSpeed = 35;
+    zones->AddComponent<BrakeZonesContainer>();
+    AIController* ai = Bot(scene(), {0, 0.3f, 0}, 0, track, 110);
+    auto* car = ai->gameObject().GetComponent<CarController>();
+    float before = 0, inside = 0;
+    while (ai->transform().position().z < 140 && engine::Time::frameCount() < 50 * 20) {
+        Step();
+        float z = ai->transform().position().z;
+        if (z < 90) before = std::max(before, car->speed());
+        if (z > 120 && z < 140) inside = std::max(inside, car->speed());
+    }
+    EXPECT_GT(before, 60);
+    EXPECT_TRUE(ai->inBrakeZone());
+    EXPECT_LT(inside, 35 + 5);
+}
+
+TEST_F(VehicleTest, ChasingAIClosesOnAMovingTarget) {
+    engine::GameObject* quarry = Create("Quarry");
+    quarry->transform().setPosition({0, 0, 60});
+    AIController* ai = Bot(scene(), {0, 0.3f, 0}, 0, nullptr, 100);
+    ai->behavior = AIBehavior::ChaseTarget;
+    ai->chaseTarget = quarry;
+    float start = Vector3::Distance(ai->transform().position(), quarry->transform().position());
+    // The target drives off sideways at 10 m/s.
+    for (int i = 0; i < 50 * 10; ++i) {
+        quarry->transform().setPosition(quarry->transform().position() + Vector3{10 * 0.02f, 0, 0});
+        Step();
+    }
+    float end = Vector3::Distance(ai->transform().position(), quarry->transform().position());
+    EXPECT_GT(start, 55);
+    EXPECT_LT(end, 12);
+}
+
+TEST_F(VehicleTest, ABotAgainstAWallGetsBackOnTheRoad) {
+    WaypointsContainer* track = MakeStadium(scene(), 200, 30);
+    // A wall along the right edge of the straight; the bot sits nose-first against it.
+    MakeWall(scene(), {8, 1.5f, 60}, {1, 3, 200});
+    AIController* ai = Bot(scene(), {4.0f, 0.3f, 20}, 80, track);
+    auto* car = ai->gameObject().GetComponent<CarController>();
+    Seconds(1);
+    ASSERT_LT(car->speed(), 10);
+    float startZ = ai->transform().position().z;
+    Seconds(7);
+    EXPECT_GT(ai->transform().position().z, startZ + 25);  // on its way up the straight
+    Vector3 heading = ai->transform().forward();
+    EXPECT_GT(heading.z, 0.7f);
+}
+
+TEST_F(VehicleTest, AnOverturnedBotIsPutBackAtItsLastWaypoint) {
+    WaypointsContainer* track = MakeStadium(scene());
+    AIController* ai = Bot(scene(), {0, 0.3f, 0}, 0, track);
+    Seconds(4);  // under way, past a few waypoints
+    int passed = ai->lastWaypointIndex();
+    ASSERT_GT(passed, 0);
+    auto* car = ai->gameObject().GetComponent<CarController>();
+    car->ResetTo(ai->transform().position() + Vector3{0, 2, 0}, engine::Quaternion::Euler(0, 0, 180));
+    Seconds(3.5f);
+    EXPECT_EQ(ai->resets(), 1);
+    EXPECT_GT(ai->transform().up().y, 0.9f);
+    Vector3 wp = track->position(passed);
+    EXPECT_LT(Vector3::Distance(ai->transform().position(), wp), 20);
+}
+
+TEST_F(VehicleTest, DisabledOrStoppedBotsHoldStill) {
+    WaypointsContainer* track = MakeStadium(scene());
+    AIController* ai = Bot(scene(), {0, 0.3f, 0}, 0, track);
+    ai->setEnabled(false);
+    Seconds(2);
+    auto* car = ai->gameObject().GetComponent<CarController>();
+    EXPECT_LT(car->speed(), 1);
+    ai->setEnabled(true);
+    Seconds(3);
+    EXPECT_GT(car->speed(), 25);
+    ai->Stop();
+    Seconds(5);
+    EXPECT_LT(std::fabs(car->forwardSpeed()), 0.3f);
+    EXPECT_TRUE(ai->isStopped());
+    EXPECT_FALSE(car->reversing());
+}
