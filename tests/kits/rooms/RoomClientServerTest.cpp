@@ -469,6 +469,79 @@ TEST_F(RoomsOnLoopback, OversizedRequestsAreRefusedByTheClientBeforeSending) {
     for (auto& c : clients) EXPECT_EQ(c->client.CurrentRoom()->customProperties.size(), stored);
 }
 
+// Well-formed messages in senseless order and with senseless values: leaving rooms one is not
+// in, joining twice, objects in another's id block, calls on unknown views, zero-sized rooms.
+Message RandomClientMessage(std::mt19937& rng, std::int32_t actorHint) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* names[] = {"", "Room 1000", "Room 1001", "a", "Truck_1", "TakeDamage", "gameType", "x"};
+    auto name = [&] { return std::string(names[pick(8)]); };
+    auto value = [&]() -> Value {
+        switch (pick(8)) {
+            case 0: return Value();
+            case 1: return Value(pick(2) == 1);
+            case 2: return Value(pick(5) - 1);
+            case 3: return Value(static_cast<float>(pick(1000)) / 7);
+            case 4: return Value(name());
+            case 5: return Value(Vec3{1, 2, 3});
+            case 6: return Value(Quat{});
+            default: return Value(PlayerRef{pick(6)});
+        }
+    };
+    auto props = [&] {
+        PropertyTable t;
+        for (int i = pick(4); i > 0; --i) t["k" + std::to_string(pick(6))] = value();
+        if (pick(3) == 0) t["gameType"] = Value(1);
+        return t;
+    };
+    const std::int32_t actor = pick(3) == 0 ? pick(6) : actorHint;
+    const std::int32_t viewId = actor * 100000 + pick(4) - 1;
+    switch (pick(15)) {
+        case 0: return msg::TimeRequest{2.0};  // a second hello would count as malformed
+        case 1: return msg::SetNickName{name()};
+        case 2: return msg::TimeRequest{1.0};
+        case 3: return msg::JoinRandom{props(), static_cast<std::uint8_t>(pick(6))};
+        case 4: return msg::CreateRoom{name(), static_cast<std::uint8_t>(pick(20)), pick(2) == 1, pick(2) == 1, props(), {name()}};
+        case 5: return msg::JoinRoom{name()};
+        case 6: return msg::LeaveRoom{pick(2) == 1};
+        case 7: return msg::SetPlayerProperties{actor, props()};
+        case 8: return msg::SetRoomProperties{props()};
+        case 9: return msg::SetRoomFlags{pick(2) == 1, pick(2) == 1};
+        case 10: return msg::LoadScene{name()};
+        case 11: return msg::RpcRequest{viewId, name(), static_cast<RpcTarget>(pick(4)), 1e6 * pick(2), {value(), value()}};
+        case 12: return msg::InstantiateRequest{ObjectInfo{viewId, actor, actor, name(), {}, {}, 0}};
+        case 13: return msg::DestroyRequest{viewId};
+        default: return msg::ViewStateRequest{viewId, 0, {value()}};
+    }
+}
+
+TEST(RoomServerAlone, RandomValidMessagesNeitherCrashNorStallIt) {
+    RoomServerConfig config;
+    config.port = 0;
+    config.messagesPerSecond = config.messageBurst = 1e6;  // let everything through to the handlers
+    config.bytesPerSecond = config.byteBurst = 1e9;
+    RoomServerThread server(config);
+    ASSERT_TRUE(server.Start());
+    std::mt19937 rng(2024);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int p = 0; p < 3; ++p) {
+        peers.push_back(std::make_unique<RawPeer>(server.port()));
+        ASSERT_TRUE(peers.back()->WaitConnected());
+        peers.back()->Send(msg::Hello{"chaos"});
+    }
+    for (int i = 0; i < 3000; ++i) {
+        RawPeer& peer = *peers[static_cast<std::size_t>(i) % peers.size()];
+        peer.Send(RandomClientMessage(rng, 1 + i % 3));
+        if (i % 100 == 0) for (auto& p : peers) p->Pump([] { return true; }, 0);
+    }
+    // Still serving: an honest client gets through matchmaking at once.
+    TestClient honest("Honest");
+    ASSERT_TRUE(honest.client.Connect(Endpoint{"127.0.0.1", server.port()}));
+    ASSERT_TRUE(PumpUntil({&honest}, [&] { return honest.client.IsConnectedAndReady(); }));
+    ASSERT_TRUE(honest.client.CreateRoom("Honest room", RoomOptions{}));
+    EXPECT_TRUE(PumpUntil({&honest}, [&] { return honest.client.InRoom(); }));
+    EXPECT_EQ(server.stats().malformed, 0u) << "every message was well formed";
+}
+
 TEST(RoomServerAlone, ASilentConnectionIsLetGoAfterTheHelloDeadline) {
     RoomServerConfig config;
     config.port = 0;
