@@ -1,0 +1,68 @@
+#include "game/core/NetworkedTruck.h"
+
+#include "engine/core/GameObject.h"
+#include "kits/rooms/EngineValues.h"
+#include "kits/rooms/NetworkView.h"
+#include "kits/rooms/RoomService.h"
+#include "kits/vehicle/NetworkSync.h"
+
+namespace {
+using rooms::Value;
+
+// position, rotation, velocity, angular velocity, throttle, brake, steer, handbrake, boost, time
+std::vector<Value> encode(const vehicle::SyncedState& s) {
+    return {Value(rooms::ToWire(s.position)),    Value(rooms::ToWire(s.rotation)),
+            Value(rooms::ToWire(s.velocity)),    Value(rooms::ToWire(s.angularVelocity)),
+            Value(s.inputs.throttle),            Value(s.inputs.brake),
+            Value(s.inputs.steer),               Value(s.inputs.handbrake),
+            Value(s.inputs.boost),               Value(static_cast<float>(s.serverTime))};
+}
+
+bool decode(const std::vector<Value>& v, vehicle::SyncedState& s) {
+    if (v.size() != 10) return false;
+    auto* p = v[0].get<rooms::Vec3>();
+    auto* r = v[1].get<rooms::Quat>();
+    auto* vel = v[2].get<rooms::Vec3>();
+    auto* ang = v[3].get<rooms::Vec3>();
+    if (!p || !r || !vel || !ang) return false;
+    const float* f[6];
+    for (int i = 0; i < 6; ++i)
+        if (!(f[i] = v[static_cast<size_t>(4 + i)].get<float>())) return false;
+    s.position = rooms::ToEngine(*p);
+    s.rotation = rooms::ToEngine(*r);
+    s.velocity = rooms::ToEngine(*vel);
+    s.angularVelocity = rooms::ToEngine(*ang);
+    s.inputs.throttle = *f[0];
+    s.inputs.brake = *f[1];
+    s.inputs.steer = *f[2];
+    s.inputs.handbrake = *f[3];
+    s.inputs.boost = *f[4];
+    s.serverTime = *f[5];
+    return true;
+}
+}  // namespace
+
+void NetworkedTruck::Start() {
+    view_ = gameObject().GetComponent<rooms::NetworkView>();
+    sync_ = gameObject().GetComponent<vehicle::NetworkSync>();
+    if (!view_ || !sync_ || !view_->isNetworked()) return;
+    sync_->serverTime = [] { return rooms::RoomService::Instance().Time(); };
+    lastMine_ = view_->IsMine();
+    sync_->SetOwner(lastMine_);
+    vehicle::NetworkSync* sync = sync_;
+    view_->SetStateSync([sync] { return encode(sync->CaptureState()); },
+                        [sync](const std::vector<Value>& values, const rooms::MessageInfo&) {
+                            vehicle::SyncedState s;
+                            if (decode(values, s)) sync->ReceiveState(s);
+                        });
+}
+
+void NetworkedTruck::Update() {
+    // ownership can pass to the master client when a player leaves
+    if (!view_ || !sync_ || !view_->isNetworked()) return;
+    bool mine = view_->IsMine();
+    if (mine != lastMine_) {
+        lastMine_ = mine;
+        sync_->SetOwner(mine);
+    }
+}

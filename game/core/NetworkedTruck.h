@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace rooms {
+class NetworkView;
+}
+namespace vehicle {
+class NetworkSync;
+}
+
+// Joins a truck's network sync (the vehicle kit) to its network view (the room service): the
+// owner's states go out at the sync's rate, the other clients' copies take them in, and
+// ownership and the shared clock come from the room.
+class NetworkedTruck : public engine::Component {
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    rooms::NetworkView* view_ = nullptr;
+    vehicle::NetworkSync* sync_ = nullptr;
+    bool lastMine_ = true;
+};
