@@ -88,7 +88,7 @@ void RoomServer::Service(int timeoutMs) {
     if (!host_) return;
     ENetEvent event;
     int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(0, timeoutMs)));
-    for (int handled = 0; result > 0 && handled < kEventsPerService; ++handled) {
+    for (int handled = 0; result > 0; ++handled) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
             case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
@@ -98,6 +98,8 @@ void RoomServer::Service(int timeoutMs) {
                 break;
             case ENET_EVENT_TYPE_NONE: break;
         }
+        // An event taken from ENet must be handled, so stop before taking the next one.
+        if (handled + 1 >= kEventsPerService) break;
         result = enet_host_service(host_, &event, 0);
     }
     DropSilentConnections();
