@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/lobby/CountriesFlags.h"
@@ -58,4 +59,5 @@ void CountrySelector::OnCountriesListChange(std::int32_t flagIndex) {
 
 void CountrySelector::ShowFlag(const std::shared_ptr<engine::Sprite>& flag) {
   if (auto* image = Flag.get()) image->sprite = flag;
+  if (auto* renderer = flagMaterial.get()) renderer->material.texture = flag;
 }

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Image;
+class MeshRenderer;
 class Sprite;
 }  // namespace engine
 
@@ -20,6 +21,9 @@ class CountrySelector : public engine::Component {
  public:
   engine::Ref<engine::Image> Flag;
   engine::Ref<engine::Dropdown> CountryList;
+  // The menu's flag (the main menu's flagMaterial): set by the scene to the same renderer, so
+  // that the picker needs nothing of the menu code above it.
+  engine::Ref<engine::MeshRenderer> flagMaterial;
 
   void Start() override;
   void OnDestroy() override;

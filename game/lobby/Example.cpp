@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -45,6 +46,7 @@ void Example::OnGetLocationPressed() {
 
 void Example::Show(const std::shared_ptr<engine::Sprite>& flag, const std::string& code) {
   if (auto* image = Flag.get()) image->sprite = flag;
+  if (auto* cloth = _3DFlag.get()) cloth->material.texture = flag;
   // The table's name begins with its blank, so the label reads " Germany, DE". A code the
   // table lacks (an empty one from a failed lookup) gets the "United States" fallback.
   if (auto* label = CountryName.get()) label->text = CountriesFlags::GetNameOfCountry(code) + ", " + code;

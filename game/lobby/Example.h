@@ -11,6 +11,7 @@ namespace engine {
 class Button;
 class Dropdown;
 class Image;
+class MeshRenderer;
 class Sprite;
 class Text;
 }  // namespace engine
@@ -20,6 +21,7 @@ class Text;
 class Example : public engine::Component {
  public:
   engine::Ref<engine::Image> Flag;
+  engine::Ref<engine::MeshRenderer> _3DFlag;  // a cloth whose material shows the flag
   engine::Ref<engine::Text> CountryName;
   engine::Ref<engine::Dropdown> CountryList;
   engine::Ref<engine::Button> GetLocation;

@@ -8,6 +8,7 @@
 #include "engine/core/LogSink.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/lobby/CountriesFlags.h"
@@ -51,15 +52,22 @@ class CountrySelectorTest : public ::testing::Test {
     selector = object->AddComponent<CountrySelector>();
     flag = world.Create("Flag", &object->transform())->AddComponent<engine::Image>();
     list = world.Create("CountryList", &object->transform())->AddComponent<engine::Dropdown>();
+    menuFlag = world.Create("menu flag")->AddComponent<engine::MeshRenderer>();
     selector->Flag = flag;
     selector->CountryList = list;
+    selector->flagMaterial = menuFlag;
     world.scene().EndConstruction();
     engine::LogSink::Clear();
     world.Step();
     return selector;
   }
 
-  std::string ShownFlag() const { return flag->sprite ? flag->sprite->name() : "(none)"; }
+  // The flag beside the list, which the menu's flag must always match.
+  std::string ShownFlag() const {
+    const std::string shown = flag->sprite ? flag->sprite->name() : "(none)";
+    EXPECT_EQ(menuFlag->material.texture, flag->sprite) << "menu flag differs from " << shown;
+    return shown;
+  }
   std::string RivalHome() const { return rivals->countryData ? rivals->countryData->countryCode : "(none)"; }
 
   engine::EngineFixture world{11};
@@ -69,6 +77,7 @@ class CountrySelectorTest : public ::testing::Test {
   std::vector<engine::Ref<RivalCountryData>> countries;
   CountrySelector* selector = nullptr;
   engine::Image* flag = nullptr;
+  engine::MeshRenderer* menuFlag = nullptr;
   engine::Dropdown* list = nullptr;
 };
 

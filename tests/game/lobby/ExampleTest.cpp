@@ -7,6 +7,7 @@
 
 #include "engine/core/LogSink.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -40,6 +41,8 @@ class ExampleTest : public ::testing::Test {
     name = world.Create("CountryName", &panel->transform())->AddComponent<engine::Text>();
     list = world.Create("CountryList", &panel->transform())->AddComponent<engine::Dropdown>();
     button = world.Create("GetLocation", &panel->transform())->AddComponent<engine::Button>();
+    cloth = world.Create("3D flag", &panel->transform())->AddComponent<engine::MeshRenderer>();
+    example->_3DFlag = cloth;
     example->Flag = flag;
     example->CountryName = name;
     example->CountryList = list;
@@ -61,12 +64,17 @@ class ExampleTest : public ::testing::Test {
     }
   }
 
-  std::string ShownFlag() const { return flag->sprite ? flag->sprite->name() : "(none)"; }
+  std::string ShownFlag() const {
+    const std::string shown = flag->sprite ? flag->sprite->name() : "(none)";
+    EXPECT_EQ(cloth->material.texture, flag->sprite) << "3D flag differs from " << shown;
+    return shown;
+  }
 
   engine::EngineFixture world{13};
   webtest::LocalHttpServer local;
   Example* example = nullptr;
   engine::Image* flag = nullptr;
+  engine::MeshRenderer* cloth = nullptr;
   engine::Text* name = nullptr;
   engine::Dropdown* list = nullptr;
   engine::Button* button = nullptr;
