@@ -1,5 +1,7 @@
 #include "content/scenes/MenuScene.h"
 
+#include "content/scenes/MenuStartup.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -7,8 +9,8 @@ namespace content {
 
 void RegisterMenuScene() {
     engine::SceneManager::Register(kMenuSceneName, [](engine::Scene& scene) {
-        // The menus come with their own builders; the scene starts with its camera.
         scene.CreateGameObject("Main Camera")->tag = "MainCamera";
+        scene.CreateGameObject("MenuController")->AddComponent<MenuStartup>();
     });
 }
 

@@ -1,0 +1,16 @@
+#include "content/scenes/MenuStartup.h"
+
+#include "content/templates/GarageData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "game/progress/PlayerDataController.h"
+
+namespace content {
+
+void MenuStartup::Awake() {
+    if (PlayerDataController::Instance) return;
+    if (engine::GameObject* save = engine::Prefabs::Instantiate(kSaveControllerTemplate)) engine::DontDestroyOnLoad(save);
+}
+
+}  // namespace content
