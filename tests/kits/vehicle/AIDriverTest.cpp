@@ -134,3 +134,15 @@ TEST_F(VehicleTest, DisabledOrStoppedBotsHoldStill) {
     EXPECT_TRUE(ai->isStopped());
     EXPECT_FALSE(car->reversing());
 }
+
+TEST_F(VehicleTest, ASemiFollowingBotGoesForThePlayerJustAhead) {
+    WaypointsContainer* track = MakeStadium(scene(), 200, 30);
+    // The player's truck stands 25 m ahead, off to the right of the line.
+    CarController* player = PlayerTruck({10, 0.3f, 30});
+    player->canControl = false;
+    AIController* follower = Bot(scene(), {0, 0.3f, 0}, 0, track);
+    follower->semiFollowPlayer = true;
+    Seconds(2.5f);
+    EXPECT_GT(follower->transform().position().x, 2.0f);  // veered off the line towards the player
+    EXPECT_GT(follower->gameObject().GetComponent<CarController>()->steerInput(), 0.05f);
+}
