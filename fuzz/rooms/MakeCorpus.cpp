@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         msg::SetRoomFlags{false, false}, msg::LoadScene{"Desert"},
         msg::RpcRequest{200001, "RPCFireDummyMissile", RpcTarget::Others, 3.25, args},
         msg::InstantiateRequest{obj}, msg::DestroyRequest{200001}, msg::ViewStateRequest{200001, 2.0, args},
+        msg::JoinLobby{}, msg::LeaveLobby{},
         msg::Welcome{1.0}, msg::TimeReply{1.0, 2.0},
         msg::JoinedRoom{"Room 1234", 4, true, true, props, {"gameType"}, "Desert", 1, 2, false, {player, player}},
         msg::OperationFailed{Operation::JoinRandom, ErrorCode::kNoRandomMatchFound, "No match found"},
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         msg::PlayerPropertiesChanged{2, props}, msg::RoomPropertiesChanged{1, props}, msg::RoomFlagsChanged{false, true},
         msg::SceneChanged{"Desert"}, msg::RpcEvent{200001, "TakeDamage", 2, 4.0, args}, msg::ObjectSpawned{obj},
         msg::ObjectDestroyed{200001}, msg::OwnerChanged{200001, 1}, msg::ViewStateEvent{200001, 2, 5.0, args},
+        msg::RoomList{{{"Room 1234", 2, 4, true, {{"gameType", Value(1)}}}, {"Room 99", 4, 4, false, {}}}},
     };
     int n = 0;
     for (const Message& m : seeds) {

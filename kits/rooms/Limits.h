@@ -20,6 +20,7 @@ struct Limits {
     static constexpr std::size_t kMaxArgs = 16;             // remote-call arguments and state values
     static constexpr std::size_t kMaxPlayersPerRoom = 16;
     static constexpr std::size_t kMaxObjectsPerRoom = 1024;
+    static constexpr std::size_t kMaxRoomsListed = 40;      // per room-list message
     static constexpr std::size_t kMaxViewsPerActor = 100000;  // view ids are actor * this + n
 
     // Largest packet a client may send, and largest the server sends (a join snapshot with

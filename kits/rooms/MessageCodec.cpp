@@ -84,6 +84,10 @@ constexpr std::size_t kStoredProps = Limits::kMaxPropertiesStored;
 template <class A> void Fields(A& a, PlayerInfo& p) {
     a.i32(p.actorNumber); a.name(p.nickName); a.i32(p.playerNumber); a.props(p.properties, kStoredProps);
 }
+template <class A> void Fields(A& a, RoomInfo& r) {
+    a.name(r.name); a.u8(r.playerCount); a.u8(r.maxPlayers); a.boolean(r.isOpen);
+    a.props(r.customProperties, Limits::kMaxLobbyKeys);
+}
 template <class A> void Fields(A& a, ObjectInfo& o) {
     a.i32(o.viewId); a.i32(o.ownerActor); a.i32(o.creatorActor); a.name(o.templateName);
     a.vec3(o.position); a.quat(o.rotation); a.u8(o.group);
@@ -111,6 +115,9 @@ template <class A> void Fields(A& a, msg::InstantiateRequest& m) { Fields(a, m.o
 template <class A> void Fields(A& a, msg::DestroyRequest& m) { a.i32(m.viewId); }
 template <class A> void Fields(A& a, msg::ViewStateRequest& m) { a.i32(m.viewId); a.f64(m.timestamp); a.values(m.values); }
 
+template <class A> void Fields(A&, msg::JoinLobby&) {}
+template <class A> void Fields(A&, msg::LeaveLobby&) {}
+
 template <class A> void Fields(A& a, msg::Welcome& m) { a.f64(m.serverTime); }
 template <class A> void Fields(A& a, msg::TimeReply& m) { a.f64(m.clientTime); a.f64(m.serverTime); }
 template <class A> void Fields(A& a, msg::JoinedRoom& m) {
@@ -120,7 +127,7 @@ template <class A> void Fields(A& a, msg::JoinedRoom& m) {
     a.list(m.players, Limits::kMaxPlayersPerRoom, [](auto& ar, PlayerInfo& p) { Fields(ar, p); });
 }
 template <class A> void Fields(A& a, msg::OperationFailed& m) {
-    a.enumeration(m.operation, Operation::ViewState); a.i16(m.code); a.text(m.message);
+    a.enumeration(m.operation, Operation::Lobby); a.i16(m.code); a.text(m.message);
 }
 template <class A> void Fields(A&, msg::LeftRoom&) {}
 template <class A> void Fields(A& a, msg::PlayerJoined& m) { Fields(a, m.player); }
@@ -138,6 +145,10 @@ template <class A> void Fields(A& a, msg::ObjectDestroyed& m) { a.i32(m.viewId);
 template <class A> void Fields(A& a, msg::OwnerChanged& m) { a.i32(m.viewId); a.i32(m.ownerActor); }
 template <class A> void Fields(A& a, msg::ViewStateEvent& m) {
     a.i32(m.viewId); a.i32(m.senderActor); a.f64(m.timestamp); a.values(m.values);
+}
+
+template <class A> void Fields(A& a, msg::RoomList& m) {
+    a.list(m.rooms, Limits::kMaxRoomsListed, [](auto& ar, RoomInfo& r) { Fields(ar, r); });
 }
 
 // Builds the alternative with index I of Message from the reader.

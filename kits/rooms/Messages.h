@@ -31,6 +31,7 @@ enum class Operation : std::uint8_t {
     Instantiate = 10,
     Destroy = 11,
     ViewState = 12,
+    Lobby = 13,
 };
 
 // Error codes a failed operation reports.
@@ -52,6 +53,16 @@ struct PlayerInfo {
     std::int32_t playerNumber = -1;
     PropertyTable properties;
     bool operator==(const PlayerInfo&) const = default;
+};
+
+// A room as the lobby's room list shows it: only the properties listed for matchmaking.
+struct RoomInfo {
+    std::string name;
+    std::uint8_t playerCount = 0;
+    std::uint8_t maxPlayers = 0;
+    bool isOpen = true;
+    PropertyTable customProperties;
+    bool operator==(const RoomInfo&) const = default;
 };
 
 struct ObjectInfo {
@@ -96,6 +107,8 @@ struct RpcRequest {
 struct InstantiateRequest { ObjectInfo object; };
 struct DestroyRequest { std::int32_t viewId = 0; };
 struct ViewStateRequest { std::int32_t viewId = 0; double timestamp = 0; std::vector<Value> values; };
+struct JoinLobby {};
+struct LeaveLobby {};
 
 // ---- server to client ----------------------------------------------------------------
 struct Welcome { double serverTime = 0; };
@@ -133,22 +146,24 @@ struct ObjectSpawned { ObjectInfo object; };
 struct ObjectDestroyed { std::int32_t viewId = 0; };
 struct OwnerChanged { std::int32_t viewId = 0; std::int32_t ownerActor = 0; };
 struct ViewStateEvent { std::int32_t viewId = 0; std::int32_t senderActor = 0; double timestamp = 0; std::vector<Value> values; };
+struct RoomList { std::vector<RoomInfo> rooms; };
 
 }  // namespace msg
 
-// Every message of the protocol. The index in this list is the type byte on the wire, so new
-// messages go at the end.
+// Every message of the protocol. The index in this list is the type byte on the wire: client
+// messages first, then the server's.
 using Message = std::variant<
     msg::Hello, msg::SetNickName, msg::TimeRequest, msg::JoinRandom, msg::CreateRoom, msg::JoinRoom,
     msg::LeaveRoom, msg::SetPlayerProperties, msg::SetRoomProperties, msg::SetRoomFlags, msg::LoadScene,
-    msg::RpcRequest, msg::InstantiateRequest, msg::DestroyRequest, msg::ViewStateRequest,
+    msg::RpcRequest, msg::InstantiateRequest, msg::DestroyRequest, msg::ViewStateRequest, msg::JoinLobby,
+    msg::LeaveLobby,
     msg::Welcome, msg::TimeReply, msg::JoinedRoom, msg::OperationFailed, msg::LeftRoom, msg::PlayerJoined,
     msg::PlayerLeft, msg::MasterChanged, msg::PlayerPropertiesChanged, msg::RoomPropertiesChanged,
     msg::RoomFlagsChanged, msg::SceneChanged, msg::RpcEvent, msg::ObjectSpawned, msg::ObjectDestroyed,
-    msg::OwnerChanged, msg::ViewStateEvent>;
+    msg::OwnerChanged, msg::ViewStateEvent, msg::RoomList>;
 
 // Messages with index below this come from clients; the rest come from the server.
-inline constexpr std::size_t kFirstServerMessage = 15;
+inline constexpr std::size_t kFirstServerMessage = 17;
 
 inline bool IsClientMessage(const Message& m) { return m.index() < kFirstServerMessage; }
 

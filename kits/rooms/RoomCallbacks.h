@@ -4,20 +4,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "kits/rooms/Messages.h"
 #include "kits/rooms/Player.h"
 #include "kits/rooms/RoomClientListener.h"
 #include "kits/rooms/Value.h"
 
 namespace rooms {
-
-// A room as a room list shows it.
-struct RoomInfo {
-    std::string name;
-    int playerCount = 0;
-    int maxPlayers = 0;
-    bool isOpen = true;
-    PropertyTable customProperties;  // the properties listed for the lobby
-};
 
 // Base of components that hear from the room service. The service delivers every callback
 // on the main thread at the start of the frame (before fixed steps and updates), and only

@@ -117,6 +117,8 @@ void RoomClient::Reset() {
     syncScene_ = false;
     paused_ = false;
     versionRefused_ = false;
+    inLobby_ = false;
+    roomList_.clear();
     ClearRoom();
     state_ = ClientState::Disconnected;
     local_ = Player{};
@@ -130,6 +132,8 @@ void RoomClient::Reset() {
 void RoomClient::Disconnect() {
     bool wasConnected = offline_ || state_ != ClientState::Disconnected;
     CloseConnection();
+    inLobby_ = false;
+    roomList_.clear();
     offline_ = false;
     ClearRoom();
     state_ = ClientState::Disconnected;
@@ -178,8 +182,36 @@ bool RoomClient::CanMatchmake(const char* what) const {
     return false;
 }
 
+bool RoomClient::JoinLobby() {
+    if (!CanMatchmake("JoinLobby")) return false;
+    if (inLobby_) return true;
+    if (!offline_ && !SendToServer(msg::JoinLobby{})) return false;
+    inLobby_ = true;
+    // Offline there are no other rooms: the list is empty at once.
+    if (offline_) Post([this] { if (listener_ && inLobby_) listener_->OnRoomListUpdate(roomList_); });
+    return true;
+}
+
+bool RoomClient::LeaveLobby() {
+    if (!inLobby_) return false;
+    if (!offline_) SendToServer(msg::LeaveLobby{});
+    inLobby_ = false;
+    roomList_.clear();
+    Post([this] { if (listener_) listener_->OnLeftLobby(); });
+    return true;
+}
+
+void RoomClient::LeaveLobbyForRoom() {
+    // Joining a room leaves the lobby (the server stops the list on its side).
+    if (!inLobby_) return;
+    inLobby_ = false;
+    roomList_.clear();
+    Post([this] { if (listener_) listener_->OnLeftLobby(); });
+}
+
 bool RoomClient::JoinRandomRoom(const PropertyTable& expected, std::uint8_t expectedMaxPlayers) {
     if (!CanMatchmake("JoinRandomRoom")) return false;
+    LeaveLobbyForRoom();
     if (offline_) {
         RoomOptions options;
         options.maxPlayers = 1;
@@ -195,6 +227,7 @@ bool RoomClient::JoinRandomRoom(const PropertyTable& expected, std::uint8_t expe
 
 bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
     if (!CanMatchmake("CreateRoom")) return false;
+    LeaveLobbyForRoom();
     if (offline_) {
         EnterOfflineRoom(name.empty() ? kOfflineRoomName : name, options, true);
         return true;
@@ -208,6 +241,7 @@ bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options)
 
 bool RoomClient::JoinRoom(const std::string& name) {
     if (!CanMatchmake("JoinRoom")) return false;
+    LeaveLobbyForRoom();
     if (offline_) {
         EnterOfflineRoom(name, RoomOptions{}, false);
         return true;
@@ -555,6 +589,8 @@ void RoomClient::OnConnectionClosed() {
                                                                 : DisconnectCause::ConnectionLost;
     CloseConnection();
     ClearRoom();
+    inLobby_ = false;
+    roomList_.clear();
     state_ = ClientState::Disconnected;
     Log(std::string("disconnected from ") + server_.ToString() + ": " + ToString(cause));
     if (listener_) listener_->OnDisconnected(cause);
@@ -641,6 +677,9 @@ void RoomClient::Apply(const msg::OperationFailed& m) {
             return;
         case Operation::Hello:
             versionRefused_ = m.code == ErrorCode::kVersionMismatch;
+            break;
+        case Operation::Lobby:
+            inLobby_ = false;
             break;
         default: break;
     }
@@ -729,6 +768,12 @@ void RoomClient::Apply(const msg::OwnerChanged& m) {
 
 void RoomClient::Apply(const msg::ViewStateEvent& m) {
     if (InRoom() && listener_) listener_->OnViewState(m);
+}
+
+void RoomClient::Apply(const msg::RoomList& m) {
+    if (!inLobby_) return;  // a list sent before we left the lobby
+    roomList_ = m.rooms;
+    if (listener_) listener_->OnRoomListUpdate(roomList_);
 }
 
 }  // namespace rooms

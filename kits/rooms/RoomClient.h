@@ -69,6 +69,12 @@ public:
     void SetAutomaticallySyncScene(bool on) { syncScene_ = on; }
     bool automaticallySyncScene() const { return syncScene_; }
 
+    // ---- lobby: the list of visible rooms, refreshed while in it ----
+    bool JoinLobby();
+    bool LeaveLobby();
+    bool InLobby() const { return inLobby_; }
+    const std::vector<RoomInfo>& RoomList() const { return roomList_; }
+
     // ---- matchmaking ----
     bool JoinRandomRoom(const PropertyTable& expected, std::uint8_t expectedMaxPlayers);
     bool CreateRoom(const std::string& name, const RoomOptions& options);
@@ -166,6 +172,8 @@ private:
     void Apply(const msg::ObjectDestroyed& m);
     void Apply(const msg::OwnerChanged& m);
     void Apply(const msg::ViewStateEvent& m);
+    void Apply(const msg::RoomList& m);
+    void LeaveLobbyForRoom();
     template <class M>
     void Apply(const M&);  // client-to-server messages never come back
 
@@ -180,6 +188,8 @@ private:
     bool syncScene_ = false;
     bool paused_ = false;
     bool versionRefused_ = false;
+    bool inLobby_ = false;
+    std::vector<RoomInfo> roomList_;
 
     Player local_;
     PropertyTable pendingLocalProperties_;  // set before joining, sent on join

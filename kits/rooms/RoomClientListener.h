@@ -26,6 +26,8 @@ public:
 
     virtual void OnConnectedToMaster() {}
     virtual void OnDisconnected(DisconnectCause) {}
+    virtual void OnRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}
+    virtual void OnLeftLobby() {}
     virtual void OnCreatedRoom() {}
     virtual void OnCreateRoomFailed(std::int16_t /*code*/, const std::string& /*message*/) {}
     virtual void OnJoinRoomFailed(std::int16_t /*code*/, const std::string& /*message*/) {}

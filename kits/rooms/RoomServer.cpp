@@ -103,6 +103,7 @@ void RoomServer::Service(int timeoutMs) {
         result = enet_host_service(host_, &event, 0);
     }
     DropSilentConnections();
+    SendRoomListIfChanged();
     enet_host_flush(host_);
 }
 
@@ -138,6 +139,7 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
     Session* s = SessionOf(peer);
     peer->data = nullptr;
     if (!s) return;
+    lobby_.erase(s->id);
     LeaveCurrentRoom(*s, false, false);
     sessions_.erase(s->id);
     --connectionCount_;
@@ -281,6 +283,7 @@ void RoomServer::Handle(Session& s, const msg::CreateRoom& m) {
     roomsByAge_[ref.creationOrder()] = &ref;
     rooms_.emplace(ref.name(), std::move(room));
     ++roomCount_;
+    roomListChanged_ = true;
     Log("room \"" + ref.name() + "\" created by \"" + s.nickName + "\" " + ToString(ref.properties()));
     EnterRoom(s, ref, true);
 }
@@ -303,6 +306,8 @@ void RoomServer::Handle(Session& s, const msg::JoinRoom& m) {
 }
 
 void RoomServer::EnterRoom(Session& s, ServerRoom& room, bool created) {
+    lobby_.erase(s.id);  // a player in a room no longer follows the room list
+    roomListChanged_ = true;
     const RoomMember& member = room.AddMember(s.id, s.nickName);
     s.roomName = room.name();
     s.actor = member.info.actorNumber;
@@ -325,6 +330,7 @@ void RoomServer::LeaveCurrentRoom(Session& s, bool becameInactive, bool tellLeav
     ServerRoom* room = RoomOf(s);
     if (!room) return;
     ServerRoom::Departure gone = room->RemoveMember(s.actor);
+    roomListChanged_ = true;
     s.roomName.clear();
     s.actor = 0;
     --playerCount_;
@@ -334,6 +340,7 @@ void RoomServer::LeaveCurrentRoom(Session& s, bool becameInactive, bool tellLeav
         "/" + std::to_string(room->maxPlayers()) + ")");
     if (room->IsEmpty()) {
         Log("room \"" + room->name() + "\" closed");
+        roomListChanged_ = true;
         roomsByAge_.erase(room->creationOrder());
         rooms_.erase(room->name());
         --roomCount_;
@@ -375,6 +382,7 @@ void RoomServer::Handle(Session& s, const msg::SetRoomProperties& m) {
         return;
     }
     SendToRoom(room, msg::RoomPropertiesChanged{s.actor, m.properties}, Audience::Everyone, 0);
+    roomListChanged_ = true;  // a listed property may have changed
 }
 
 void RoomServer::Handle(Session& s, const msg::SetRoomFlags& m) {
@@ -385,6 +393,7 @@ void RoomServer::Handle(Session& s, const msg::SetRoomFlags& m) {
         return;
     }
     room.SetFlags(m.isOpen, m.isVisible);
+    roomListChanged_ = true;
     SendToRoom(room, msg::RoomFlagsChanged{m.isOpen, m.isVisible}, Audience::Everyone, 0);
     Log("room \"" + room.name() + "\": " + (m.isOpen ? "open" : "closed") + ", " + (m.isVisible ? "visible" : "hidden"));
 }
@@ -462,6 +471,46 @@ void RoomServer::Handle(Session& s, const msg::ViewStateRequest& m) {
     }
     SendToRoom(*room, msg::ViewStateEvent{m.viewId, s.actor, ClampTimestamp(m.timestamp), m.values},
                Audience::OthersThan, s.actor, false);
+}
+
+// ---- the lobby's room list --------------------------------------------------------------------
+
+void RoomServer::Handle(Session& s, const msg::JoinLobby&) {
+    if (RoomOf(s)) {
+        Refuse(s, Operation::Lobby, ErrorCode::kInvalidOperation, "already in a room");
+        return;
+    }
+    lobby_.insert(s.id);
+    Send(s, BuildRoomList());
+}
+
+void RoomServer::Handle(Session& s, const msg::LeaveLobby&) { lobby_.erase(s.id); }
+
+msg::RoomList RoomServer::BuildRoomList() const {
+    // The oldest visible rooms, as many as one message carries; only listed properties.
+    msg::RoomList list;
+    for (const auto& [order, room] : roomsByAge_) {
+        if (list.rooms.size() >= Limits::kMaxRoomsListed) break;
+        if (!room->isVisible()) continue;
+        list.rooms.push_back({room->name(), static_cast<std::uint8_t>(room->memberCount()), room->maxPlayers(),
+                              room->isOpen(), room->ListedProperties()});
+    }
+    return list;
+}
+
+void RoomServer::SendRoomListIfChanged() {
+    if (!roomListChanged_ || lobby_.empty()) return;
+    double now = Now();
+    if (now < nextRoomList_) return;
+    nextRoomList_ = now + config_.roomListInterval;
+    roomListChanged_ = false;
+    ENetPacket* packet = MakePacket(BuildRoomList(), true);
+    if (!packet) return;
+    for (std::uint32_t id : lobby_) {
+        auto it = sessions_.find(id);
+        if (it != sessions_.end() && enet_peer_send(it->second.peer, kReliableChannel, packet) == 0) ++messagesOut_;
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 // ---- sending ------------------------------------------------------------------------------

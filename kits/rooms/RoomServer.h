@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kits/rooms/Messages.h"
@@ -26,6 +27,8 @@ struct RoomServerConfig {
     double messageBurst = 400;
     double bytesPerSecond = 64 * 1024;
     double byteBurst = 128 * 1024;
+    // Seconds between room-list updates to clients in the lobby (sent only after a change).
+    double roomListInterval = 1.0;
     // Malformed packets a connection may send before it is disconnected.
     int malformedLimit = 16;
     // Seconds a new connection has to say hello before it is let go.
@@ -88,6 +91,8 @@ private:
     };
 
     void DropSilentConnections();
+    void SendRoomListIfChanged();
+    msg::RoomList BuildRoomList() const;
     void OnConnect(ENetPeer* peer);
     void OnDisconnect(ENetPeer* peer);
     void OnReceive(ENetPeer* peer, const ENetPacket& packet);
@@ -111,6 +116,8 @@ private:
     void Handle(Session& s, const msg::InstantiateRequest& m);
     void Handle(Session& s, const msg::DestroyRequest& m);
     void Handle(Session& s, const msg::ViewStateRequest& m);
+    void Handle(Session& s, const msg::JoinLobby& m);
+    void Handle(Session& s, const msg::LeaveLobby& m);
     template <class M>
     void Handle(Session& s, const M&);  // messages only the server sends
 
@@ -134,6 +141,9 @@ private:
     std::uint32_t nextSessionId_ = 1;
     std::uint64_t nextRoomOrder_ = 1;
     double nextHousekeeping_ = 0;
+    std::unordered_set<std::uint32_t> lobby_;  // sessions that follow the room list
+    bool roomListChanged_ = false;
+    double nextRoomList_ = 0;
     std::unordered_map<std::uint32_t, Session> sessions_;
     std::map<std::string, std::unique_ptr<ServerRoom>> rooms_;
     std::map<std::uint64_t, ServerRoom*> roomsByAge_;  // join-random fills the oldest first

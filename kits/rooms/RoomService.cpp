@@ -195,6 +195,12 @@ void RoomService::OnDisconnected(DisconnectCause cause) {
     Deliver([cause](RoomCallbacks& c) { c.OnDisconnected(cause); });
 }
 
+void RoomService::OnRoomListUpdate(const std::vector<RoomInfo>& rooms) {
+    Deliver([rooms](RoomCallbacks& c) { c.OnRoomListUpdate(rooms); });
+}
+
+void RoomService::OnLeftLobby() { Deliver([](RoomCallbacks& c) { c.OnLeftLobby(); }); }
+
 void RoomService::OnCreatedRoom() { Deliver([](RoomCallbacks& c) { c.OnCreatedRoom(); }); }
 
 void RoomService::OnCreateRoomFailed(std::int16_t code, const std::string& message) {

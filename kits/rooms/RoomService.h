@@ -52,6 +52,12 @@ public:
     bool AutomaticallySyncScene() const { return client_.automaticallySyncScene(); }
     void SetAutomaticallySyncScene(bool on) { client_.SetAutomaticallySyncScene(on); }
 
+    // ---- lobby ----
+    bool JoinLobby() { return client_.JoinLobby(); }
+    bool LeaveLobby() { return client_.LeaveLobby(); }
+    bool InLobby() const { return client_.InLobby(); }
+    const std::vector<RoomInfo>& RoomList() const { return client_.RoomList(); }
+
     // ---- matchmaking ----
     bool JoinRandomRoom(const PropertyTable& expected, std::uint8_t expectedMaxPlayers) {
         return client_.JoinRandomRoom(expected, expectedMaxPlayers);
@@ -124,6 +130,8 @@ private:
     // RoomClientListener
     void OnConnectedToMaster() override;
     void OnDisconnected(DisconnectCause cause) override;
+    void OnRoomListUpdate(const std::vector<RoomInfo>& rooms) override;
+    void OnLeftLobby() override;
     void OnCreatedRoom() override;
     void OnCreateRoomFailed(std::int16_t code, const std::string& message) override;
     void OnJoinRoomFailed(std::int16_t code, const std::string& message) override;

@@ -29,6 +29,15 @@ ServerRoom::ServerRoom(const msg::CreateRoom& options, std::uint64_t creationOrd
     MergeProperties(properties_, options.properties);
 }
 
+PropertyTable ServerRoom::ListedProperties() const {
+    PropertyTable listed;
+    for (const std::string& key : lobbyKeys_) {
+        auto it = properties_.find(key);
+        if (it != properties_.end()) listed.insert(*it);
+    }
+    return listed;
+}
+
 bool ServerRoom::MatchesRandomJoin(const PropertyTable& expected, std::uint8_t expectedMaxPlayers) const {
     if (!isOpen_ || !isVisible_ || IsFull()) return false;
     if (expectedMaxPlayers != 0 && expectedMaxPlayers != maxPlayers_) return false;

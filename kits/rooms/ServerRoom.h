@@ -27,6 +27,8 @@ public:
     bool isVisible() const { return isVisible_; }
     void SetFlags(bool open, bool visible) { isOpen_ = open; isVisible_ = visible; }
     const PropertyTable& properties() const { return properties_; }
+    // The properties listed for matchmaking, as the room list shows them.
+    PropertyTable ListedProperties() const;
     const std::string& sceneName() const { return sceneName_; }
     void SetScene(std::string scene) { sceneName_ = std::move(scene); }
     std::int32_t masterActor() const { return masterActor_; }

@@ -60,6 +60,17 @@ TEST(MessageCodec, JoinSnapshotWithPlayersAndPropertiesRoundTrips) {
     EXPECT_EQ(got->players, joined.players);
 }
 
+TEST(MessageCodec, RoomListsRoundTripAndClientMessagesComeFirst) {
+    msg::RoomList list{{{"Room 1000", 3, 4, true, {{"gameType", Value(1)}}}, {"Room 2000", 1, 4, false, {}}}};
+    Message back = RoundTrip(list);
+    ASSERT_NE(std::get_if<msg::RoomList>(&back), nullptr);
+    EXPECT_EQ(std::get<msg::RoomList>(back).rooms, list.rooms);
+    // The server tells client messages from its own by the type byte.
+    EXPECT_TRUE(IsClientMessage(msg::LeaveLobby{}));
+    EXPECT_FALSE(IsClientMessage(msg::Welcome{}));
+    EXPECT_EQ(Message(msg::Welcome{}).index(), kFirstServerMessage);
+}
+
 TEST(MessageCodec, RefusesMalformedPackets) {
     auto good = MessageCodec::Encode(msg::SetRoomProperties{{{"gameOver", Value(true)}}});
     const std::size_t setRoomProps = Message(msg::SetRoomProperties{}).index();

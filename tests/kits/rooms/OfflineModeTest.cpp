@@ -57,6 +57,18 @@ TEST(OfflineMode, PropertiesCallsAndObjectsWorkInTheLocalRoom) {
     EXPECT_FALSE(solo.client.Rpc(truck->viewId, "RespawnPlayer", RpcTarget::All, {}));
 }
 
+TEST(OfflineMode, TheLobbyListsNoRooms) {
+    TestClient solo("Solo");
+    solo.client.SetOfflineMode(true);
+    ASSERT_TRUE(solo.client.JoinLobby());
+    solo.client.Poll();
+    ASSERT_EQ(solo.seen.roomLists.size(), 1u);
+    EXPECT_TRUE(solo.seen.roomLists[0].empty());
+    ASSERT_TRUE(solo.client.LeaveLobby());
+    solo.client.Poll();
+    EXPECT_EQ(solo.seen.events.back(), "LeftLobby");
+}
+
 TEST(OfflineMode, LeaveAndDisconnectEndTheLocalRoom) {
     TestClient solo("Solo");
     solo.client.SetOfflineMode(true);

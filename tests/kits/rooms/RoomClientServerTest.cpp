@@ -19,6 +19,7 @@ protected:
         RoomServerConfig config;
         config.host = "127.0.0.1";
         config.port = 0;
+        config.roomListInterval = 0.05;
         server = std::make_unique<RoomServerThread>(config);
         ASSERT_TRUE(server->Start());
     }
@@ -131,6 +132,43 @@ TEST_F(RoomsOnLoopback, ClosedOrHiddenRoomsAreNotJoinedAtRandom) {
     EXPECT_NE(late.client.CurrentRoom()->name, host.client.CurrentRoom()->name);
     // Only the master client may close a room.
     EXPECT_FALSE(AddClient("x").client.SetRoomOpen(false));
+}
+
+TEST_F(RoomsOnLoopback, TheLobbyListsVisibleRoomsWithTheirListedProperties) {
+    TestClient& watcher = AddClient("Watcher");
+    Connect(watcher);
+    ASSERT_TRUE(watcher.client.JoinLobby());
+    ASSERT_TRUE(PumpUntil(All(), [&] { return watcher.seen.roomLists.size() == 1; }));
+    EXPECT_TRUE(watcher.seen.roomLists[0].empty());
+
+    TestClient& host = AddClient("Host");
+    Connect(host);
+    RoomOptions listed;
+    listed.customRoomProperties = {{"gameType", Value(2)}, {"secret", Value(7)}};
+    listed.customRoomPropertiesForLobby = {"gameType"};
+    ASSERT_TRUE(host.client.CreateRoom("Room 2222", listed));
+    TestClient& hider = AddClient("Hider");
+    Connect(hider);
+    RoomOptions hidden;
+    hidden.isVisible = false;
+    ASSERT_TRUE(hider.client.CreateRoom("Room 3333", hidden));
+    ASSERT_TRUE(PumpUntil(All(), [&] {
+        return host.client.InRoom() && hider.client.InRoom() && !watcher.client.RoomList().empty();
+    }));
+    PumpFor(All(), 0.15);
+    ASSERT_EQ(watcher.client.RoomList().size(), 1u);
+    const RoomInfo& room = watcher.client.RoomList()[0];
+    EXPECT_EQ(room.name, "Room 2222");
+    EXPECT_EQ(room.playerCount, 1);
+    EXPECT_EQ(room.maxPlayers, 4);
+    EXPECT_TRUE(room.isOpen);
+    EXPECT_EQ(room.customProperties, (PropertyTable{{"gameType", Value(2)}})) << "only listed keys are shown";
+
+    // Joining a room leaves the lobby.
+    ASSERT_TRUE(watcher.client.JoinRandomRoom({{"gameType", Value(2)}}, 4));
+    ASSERT_TRUE(PumpUntil(All(), [&] { return watcher.client.InRoom(); }));
+    EXPECT_FALSE(watcher.client.InLobby());
+    EXPECT_EQ(watcher.seen.Count("LeftLobby"), 1);
 }
 
 TEST_F(RoomsOnLoopback, PropertyChangesReachEveryoneWithTheChangedKeys) {

@@ -30,6 +30,8 @@ public:
     void OnConnectedToMaster() override { Note("ConnectedToMaster"); }
     void OnJoinedRoom() override { Note("JoinedRoom"); }
     void OnLeftRoom() override { Note("LeftRoom"); }
+    void OnRoomListUpdate(const std::vector<RoomInfo>& rooms) override { Note("RoomList:" + std::to_string(rooms.size())); }
+    void OnLeftLobby() override { Note("LeftLobby"); }
     void OnDisconnected(DisconnectCause) override { Note("Disconnected"); }
     void OnPlayerEnteredRoom(const Player& p) override { Note("Entered:" + p.nickName); }
     void OnRoomPropertiesUpdate(const PropertyTable& changed) override { Note("Room:" + ToString(changed)); }
@@ -113,12 +115,15 @@ TEST_F(RoomServiceTest, CallbacksArriveAtFrameStartForEnabledComponentsOnly) {
     fx.Step();
 
     ASSERT_TRUE(service().SetOfflineMode(true));
+    ASSERT_TRUE(service().JoinLobby());
+    fx.Step();
     ASSERT_TRUE(service().JoinRandomRoom({{"gameType", Value(1)}}, 4));
     EXPECT_TRUE(service().InRoom());
     EXPECT_TRUE(service().IsMasterClient());
-    EXPECT_TRUE(awake->heard.empty()) << "nothing is delivered inside the call";
+    EXPECT_EQ(awake->heard.size(), 2u) << "nothing is delivered inside the call";
     fx.Step();
-    EXPECT_EQ(awake->heard, (std::vector<std::string>{"ConnectedToMaster", "JoinedRoom"}));
+    EXPECT_EQ(awake->heard,
+              (std::vector<std::string>{"ConnectedToMaster", "RoomList:0", "LeftLobby", "JoinedRoom"}));
     EXPECT_TRUE(awake->allAtFrameStart);
     EXPECT_TRUE(disabled->heard.empty());
     EXPECT_TRUE(inactive->heard.empty());

@@ -29,6 +29,7 @@ public:
     std::vector<std::int32_t> masterSwitches;
     std::vector<std::string> scenes;
     std::vector<std::string> refusals;
+    std::vector<std::vector<RoomInfo>> roomLists;
     std::int16_t lastJoinRandomFailure = 0;
 
     int Count(const std::string& event) const {
@@ -40,6 +41,11 @@ public:
     void OnConnectedToMaster() override { events.push_back("ConnectedToMaster"); }
     void OnDisconnected(DisconnectCause c) override { events.push_back(std::string("Disconnected:") + ToString(c)); }
     void OnCreatedRoom() override { events.push_back("CreatedRoom"); }
+    void OnRoomListUpdate(const std::vector<RoomInfo>& rooms) override {
+        events.push_back("RoomList");
+        roomLists.push_back(rooms);
+    }
+    void OnLeftLobby() override { events.push_back("LeftLobby"); }
     void OnJoinRandomFailed(std::int16_t code, const std::string&) override {
         events.push_back("JoinRandomFailed");
         lastJoinRandomFailure = code;
