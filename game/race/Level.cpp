@@ -1,5 +1,26 @@
 #include "game/race/Level.h"
 
+#include "game/core/MConstants.h"
+#include "game/progress/PlayerDataController.h"
+#include "game/race/AICarCrashSlowMotion.h"
+
+void Level::Awake() {
+    for (auto& car : smartCarList) {
+        engine::Component* driver = car.get();
+        if (driver && !driver->gameObject().GetComponent<AICarCrashSlowMotion>())
+            driver->gameObject().AddComponent<AICarCrashSlowMotion>();
+    }
+}
+
+void Level::OnEnable() {
+    instance = engine::Ref<Level>(this);
+    auto* save = PlayerDataController::Instance.get();
+    bool parkRivals = MConstants::CurrentGameMode == MConstants::MULTI_PLAYER || (save && save->playerData.CurrentMode == 1);
+    if (!parkRivals) return;
+    for (auto& car : smartCarList)
+        if (engine::Component* driver = car.get()) driver->gameObject().SetActive(false);
+}
+
 void Level::ActiveCamera(int cameraNumber) {
     for (auto& cam : CamerasList)
         if (cam) cam->SetActive(false);

@@ -26,7 +26,11 @@ public:
     engine::Ref<vehicle::WaypointsContainer> myWayPointsContainerForLevelsMode;
     std::vector<engine::Ref<engine::GameObject>> aiCarsSpawnPoints;
 
-    void OnEnable() override { instance = engine::Ref<Level>(this); }
+    // Every rival car slows the game down when it crashes into the player.
+    void Awake() override;
+    // Becomes the current level; its own rival cars stay parked in room matches and when the
+    // save record's mode is 1 (the bots of the bot creator race there instead).
+    void OnEnable() override;
 
     // Hides every intro camera, then shows camera number `cameraNumber` (from 1).
     void ActiveCamera(int cameraNumber);

@@ -34,4 +34,21 @@ public:
     int playerPoisition = 5;
     engine::Ref<PlayerManager> networkPlayer;
     bool isAI = false;
+
+    // First frame: finishing place "not finished", the track of the mode, registration with
+    // the match manager and the driver's country.
+    void Start() override;
+    // Every physics step: waypoints passed, laps, the progress value and the wrong-way sign.
+    void FixedUpdate() override;
+
+    // Assigns the track and starts counting on it afresh (the waypoint being driven to, the
+    // lap and the waypoints passed since the truck appeared are kept).
+    void setWavePoint(vehicle::WaypointsContainer* container);
+
+private:
+    void chooseTrack();
+    void takeCountry();
+    void passWaypoint(const vehicle::WaypointsContainer& track);
+    void showWrongWay(float distance);
+    void setResetPointToWaypoint(const vehicle::WaypointsContainer& track, int index);
 };

@@ -1,0 +1,38 @@
+#include "game/race/FinishPointMechanism.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/core/MConstants.h"
+#include "game/race/LevelsManager.h"
+#include "game/race/PlayerPositionController.h"
+#include "kits/rooms/NetworkView.h"
+#include "kits/rooms/RoomService.h"
+
+namespace {
+constexpr int kNotFinished = 7;
+constexpr int kScoreBase = 5;
+}  // namespace
+
+void FinishPointMechanism::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& entering = other.gameObject();
+    if (!entering.CompareTag("PlayerCollider") || !MConstants::isRaceOverEnabled) return;
+    engine::GameObject& vehicle = entering.transform().root().gameObject();
+    auto* rootProgress = vehicle.GetComponent<PlayerPositionController>();
+    // A truck that has finished already cannot take a second place.
+    if (!rootProgress || rootProgress->playerPoisition != kNotFinished) return;
+
+    if (position == 1) {
+        MConstants::isRaceOver = true;  // every truck's progress stops here
+        if (auto* levels = LevelsManager::instance.get()) {
+            levels->AttachFinishCamera(vehicle);
+            levels->Target = engine::Ref<engine::GameObject>(&gameObject());
+        }
+    }
+    if (auto* progress = entering.GetComponentInParent<PlayerPositionController>()) progress->playerPoisition = position;
+    // Each client scores only the trucks it drives, so every owner is scored exactly once.
+    auto* view = entering.GetComponentInParent<rooms::NetworkView>();
+    if (view && view->IsMine())
+        if (const rooms::Player* owner = view->Owner())
+            rooms::RoomService::Instance().AddScore(*owner, kScoreBase - position);
+    ++position;
+}
