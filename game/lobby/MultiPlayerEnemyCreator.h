@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace vehicle {
+class AIController;
+class WaypointsContainer;
+}
+
+// The bot spawner of a match scene: creates one bot truck per identity of the line-up.
+class MultiPlayerEnemyCreator : public engine::Component {
+public:
+    static inline engine::Ref<MultiPlayerEnemyCreator> Instance;
+
+    std::vector<std::string> eneyVehicle;  // bot truck template names
+    std::vector<engine::Ref<engine::GameObject>> spawnPositions;
+    std::vector<engine::Ref<vehicle::WaypointsContainer>> waypointsContainer;
+    std::vector<int> aIType;  // 0 follow the waypoints, 1 chase a target
+    std::vector<engine::Ref<vehicle::AIController>> AiList;
+
+    void Awake() override;
+    void CreatAIPlayer();
+    void StartAI();
+};

@@ -1,0 +1,221 @@
+// The spine of a match on the offline room: loading, the start, the ready countdown, ranking
+// and the end for everybody.
+#include "tests/game/match/MatchFixture.h"
+
+#include "engine/core/LogSink.h"
+#include "game/results/LeaderboardElement.h"
+
+namespace {
+
+using rooms::RoomService;
+
+class MatchFlow : public MatchFixture {};
+
+bool LocalLoaded() {
+    const auto& props = RoomService::Instance().LocalPlayer().customProperties;
+    auto it = props.find("PlayerLoadedLevel");
+    return it != props.end() && it->second.get<bool>() && *it->second.get<bool>();
+}
+
+TEST_F(MatchFlow, LoadedFlagThenStartTimeThenCountdownStartsTheMatch) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    EXPECT_FALSE(LocalLoaded());
+    Step();  // first frame of the scene
+    EXPECT_TRUE(LocalLoaded());
+    Step(2);  // the property change comes back: the master sets the start time
+    const auto& room = RoomService::Instance().CurrentRoom()->customProperties;
+    ASSERT_TRUE(room.count("StartTime"));
+    EXPECT_FALSE(MConstants::isTimeStart);
+
+    StepGameSeconds(4.8);
+    EXPECT_FALSE(MConstants::isTimeStart);
+    StepGameSeconds(0.4);  // the start countdown (5 s) expires: StartGame
+    EXPECT_TRUE(MConstants::isTimeStart);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.95f);
+    ASSERT_EQ(Trucks().size(), 1u);
+    // offline matches always spawn at spawn point 0
+    EXPECT_NEAR(Trucks()[0]->transform().position().x, 10, 0.05f);
+    EXPECT_NEAR(Trucks()[0]->transform().position().z, 5, 0.05f);
+    EXPECT_TRUE(Trucks()[0]->isLocalPlayer);
+    EXPECT_EQ(manager->localPlayer.get(), Trucks()[0]);
+}
+
+TEST_F(MatchFlow, ReadyCountdownShowsFourCaptionsOnRealTimeWithIntroCameras) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    StartByHand();
+    Level* arena = levels->Levels[0].get();
+    auto visibleCaption = [&] {
+        int shown = -1;
+        for (size_t i = 0; i < ready->TextArray.size(); ++i)
+            if (ready->TextArray[i]->activeSelf()) shown = static_cast<int>(i);
+        return shown;
+    };
+    auto activeCamera = [&] {
+        int shown = 0;
+        for (size_t i = 0; i < arena->CamerasList.size(); ++i)
+            if (arena->CamerasList[i]->activeSelf()) shown = static_cast<int>(i) + 1;
+        return shown;
+    };
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.95f);
+    const double t0 = engine::Time::realtimeSinceStartupAsDouble();
+    auto stepTo = [&](double t) { StepRealSeconds(t0 + t - engine::Time::realtimeSinceStartupAsDouble()); };
+    for (int step = 0; step < 4; ++step) {
+        EXPECT_EQ(visibleCaption(), step);
+        EXPECT_EQ(activeCamera(), step + 1);
+        stepTo(2.0 * step + 1.9);
+        EXPECT_EQ(visibleCaption(), step) << "a caption lasts 2 real seconds, whatever the time scale";
+        stepTo(2.0 * step + 2.1);
+    }
+    EXPECT_EQ(visibleCaption(), -1);
+    EXPECT_EQ(activeCamera(), 0);
+    EXPECT_FALSE(ready->blackImage->activeSelf());
+    EXPECT_NEAR(levels->startTime, engine::Time::time(), 0.3f);
+}
+
+TEST_F(MatchFlow, DemolitionAndLevelMatchesSkipTheCountdown) {
+    for (bool demolition : {true, false}) {
+        ProcessStart::Restore(3);
+        engine::Application::setPersistentDataPath(dataDir.string());
+        rooms::RoomService::Instance().client().Reset();
+        MultiPlayerGame::isDemolition = demolition;
+        MConstants::CurrentGameMode = demolition ? MConstants::MULTI_PLAYER : MConstants::LEVEL;
+        JoinOfflineRoom();
+        BuildMatchScene();
+        Step();
+        ready->readyToGo();
+        EXPECT_EQ(ready->count, 5);
+        for (auto& caption : ready->TextArray) EXPECT_FALSE(caption->activeSelf());
+        EXPECT_TRUE(engine::LogSink::Contains("MultiPlayerGame.isLevelMode = False"));
+    }
+}
+
+TEST_F(MatchFlow, RankingEverySecondAndTheFinishOpensNearTheEnd) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    StartByHand();
+    StepRealSeconds(8.2);  // through the ready countdown: racing starts, ranking every second
+    ASSERT_EQ(Trucks().size(), 1u);
+    PlayerPositionController* mine = Trucks()[0];
+    auto* rival = Create("Rival")->AddComponent<PlayerPositionController>();
+    rival->PlayerName = "Ann";
+    // the local truck registered itself on its first frame; the rival joins
+    manager->addAiPlayer(rival);
+    EXPECT_EQ(hud->PositionText[0]->text, "POS: 1/2");
+
+    mine->TotalDistanecPoints = 10.0f;
+    rival->TotalDistanecPoints = 20.0f;
+    StepGameSeconds(1.05);
+    EXPECT_EQ(hud->PositionText[0]->text, "POS: 2/2");
+    EXPECT_EQ(hud->lapText[0]->text, "LAP: 1/3");
+    EXPECT_FALSE(MConstants::isRaceOverEnabled);
+
+    // the truncated x100 values decide: 30.009 and 30.001 both count as 3000
+    EXPECT_EQ(DemoGameManagers::RankValue(*mine), 1000);
+    mine->TotalDistanecPoints = 30.009f;
+    rival->TotalDistanecPoints = 30.001f;
+    EXPECT_EQ(DemoGameManagers::LeaderboardSort2(*mine, *rival), 0);
+
+    rival->TotalDistanecPoints = 51.9f;  // 51.9 + 4 < 56
+    StepGameSeconds(1.0);
+    EXPECT_FALSE(MConstants::isRaceOverEnabled);
+    rival->TotalDistanecPoints = 52.0f;  // the leader is four points from the end
+    StepGameSeconds(1.0);
+    EXPECT_TRUE(MConstants::isRaceOverEnabled);
+    EXPECT_NEAR(levels->endTime, engine::Time::time(), 1.1f);
+}
+
+TEST_F(MatchFlow, ASecondStartReplacesTheTruckWhereTheOldOneWas) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    StartByHand();
+    StepGameSeconds(1);
+    ASSERT_EQ(Trucks().size(), 1u);
+    engine::Ref<PlayerPositionController> first(Trucks()[0]);
+    first->transform().setPosition({42, 0.5f, -7});
+    manager->StartGame();  // the countdown expiring after a deadline start, say
+    Step();
+    EXPECT_FALSE(first);
+    ASSERT_EQ(Trucks().size(), 1u);
+    EXPECT_NEAR(Trucks()[0]->transform().position().x, 42, 0.2f);
+    EXPECT_NEAR(Trucks()[0]->transform().position().z, -7, 0.2f);
+    EXPECT_EQ(ready->count, 1);  // the ready countdown began again
+}
+
+TEST_F(MatchFlow, FinishedTruckOutranksUnfinishedAtEqualDistanceAndLocalIsYouInRed) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    auto* finished = Create("A")->AddComponent<PlayerPositionController>();
+    auto* chasing = Create("B")->AddComponent<PlayerPositionController>();
+    finished->PlayerName = "Finisher";
+    finished->TotalDistanecPoints = 50.0f;
+    finished->playerPoisition = 1;  // 5000 - 10 = 4990
+    chasing->TotalDistanecPoints = 50.5f;
+    chasing->playerPoisition = 7;   // 5050 - 70 = 4980
+    chasing->playerCountry = "kr";
+    manager->addAiPlayer(chasing);
+    manager->addAiPlayer(finished);
+    manager->localPlayer = engine::Ref<PlayerPositionController>(chasing);
+    auto board = manager->GetLeaderboardElements();
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].description(), "Finisher");
+    EXPECT_EQ(board[0].score(), 4990);
+    EXPECT_EQ(board[0].rank(), 1);
+    EXPECT_EQ(board[1].description(), "You");
+    EXPECT_EQ(board[1].score(), 4980);
+    EXPECT_EQ(board[1].color(), engine::Color::red());
+    EXPECT_TRUE(board[1].isLocal);
+    EXPECT_EQ(board[1].m_countryFlag, "kr");
+    EXPECT_TRUE(engine::LogSink::Contains("localPlayer"));
+}
+
+TEST_F(MatchFlow, RaceOverSetsGameOverAndResultsFollowFourSecondsLater) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    manager->StartGame();
+    MConstants::isRaceOver = true;
+    Step(3);  // the property round trip
+    EXPECT_TRUE(manager->gameOver);
+    const auto& room = RoomService::Instance().CurrentRoom()->customProperties;
+    ASSERT_TRUE(room.count("gameOver"));
+    StepGameSeconds(3.8);
+    EXPECT_NE(engine::Time::timeScale(), 1.0f);
+    StepGameSeconds(0.4);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);  // EndOfGame ran
+    EXPECT_FALSE(MultiPlayerGame::TempNamesList.has_value());
+}
+
+TEST_F(MatchFlow, DeadlineResendsTheFlagThenStartsAlone) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    manager->waitToStartGame = 20;
+    // keep the master from starting: the countdown never runs in this test
+    scene().Find("StartCountdown")->SetActive(false);
+    Step();
+    StepGameSeconds(14.9);
+    EXPECT_FALSE(manager->PlayerReadyDone);
+    StepGameSeconds(0.2);
+    EXPECT_TRUE(manager->PlayerReadyDone);
+    EXPECT_FALSE(MConstants::isTimeStart);
+    StepGameSeconds(5.0);
+    EXPECT_TRUE(MConstants::isTimeStart);
+    EXPECT_TRUE(MultiPlayerGame::TempNamesList.has_value());  // bot identities were prepared
+}
+
+TEST_F(MatchFlow, DisconnectLoadsTheMenuScene) {
+    engine::SceneManager::Register("UIscene", [](engine::Scene& s) { s.CreateGameObject("Menu"); });
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    RoomService::Instance().Disconnect();
+    Step(3);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "UIscene");
+}
+
+}  // namespace
