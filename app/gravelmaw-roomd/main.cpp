@@ -90,11 +90,12 @@ int main(int argc, char** argv) {
         char line[256];
         std::snprintf(line, sizeof line,
                       "summary: %llu rooms, %llu players, %llu connections, %.0f messages/s in, "
-                      "%llu malformed, %llu throttled, %llu refused",
+                      "%llu malformed, %llu throttled, %llu refused, %llu disconnected for abuse",
                       static_cast<unsigned long long>(s.rooms), static_cast<unsigned long long>(s.players),
                       static_cast<unsigned long long>(s.connections), rate,
                       static_cast<unsigned long long>(s.malformed), static_cast<unsigned long long>(s.throttled),
-                      static_cast<unsigned long long>(s.refused));
+                      static_cast<unsigned long long>(s.refused),
+                      static_cast<unsigned long long>(s.disconnectedForAbuse));
         PrintLine(line);
         lastMessages = s.messagesIn;
         lastSummary = now;

@@ -32,6 +32,12 @@ struct Limits {
     static constexpr std::size_t kMaxClientWaitingData = 1024 * 1024;
 };
 
+// How long either side waits for the other to answer before dropping the connection. Long
+// enough for a client busy loading a scene; ENet's own defaults are 5 s and 30 s.
+inline constexpr unsigned kEnetTimeoutLimit = 32;
+inline constexpr unsigned kEnetTimeoutMinimumMs = 10000;
+inline constexpr unsigned kEnetTimeoutMaximumMs = 30000;
+
 // ENet channels: everything that must arrive in one order shares channel 0; object state
 // streams unreliably on channel 1.
 inline constexpr std::uint8_t kReliableChannel = 0;

@@ -91,7 +91,9 @@ bool RoomClient::Connect() {
         Log("Connect failed: no peer slot");
         return false;
     }
-    enet_peer_timeout(peer_, 32, 3000, 8000);
+    // A frame may hitch for seconds (a scene being built): give up on the server only after
+    // 10 s without answers, 30 s at most.
+    enet_peer_timeout(peer_, kEnetTimeoutLimit, kEnetTimeoutMinimumMs, kEnetTimeoutMaximumMs);
     state_ = ClientState::Connecting;
     versionRefused_ = false;
     clock_.Reset();

@@ -128,6 +128,7 @@ void RoomServer::OnConnect(ENetPeer* peer) {
     // ENet drops unreliable packets when round trips jitter; truck state is small and the
     // newest wins anyway, so keep the throttle open in both directions.
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    enet_peer_timeout(peer, kEnetTimeoutLimit, kEnetTimeoutMinimumMs, kEnetTimeoutMaximumMs);
     Session s{id, peer, false, {}, {}, 0,
               RateLimiter(config_.messagesPerSecond, config_.messageBurst),
               RateLimiter(config_.bytesPerSecond, config_.byteBurst), 0, Now(), false};

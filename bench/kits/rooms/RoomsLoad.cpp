@@ -181,6 +181,10 @@ public:
         ++counters_.statesReceived;
         if (const auto* t = e.values.back().get<std::int32_t>()) counters_.stateLatency.Add(MicrosNow() - *t);
     }
+    void OnDisconnected(DisconnectCause cause) override {
+        if (cause != DisconnectCause::ClientDisconnect)
+            std::printf("  client %d disconnected at %.1f s: %s\n", index_, Seconds(), ToString(cause));
+    }
     void OnRpc(const msg::RpcEvent& e) override {
         ++counters_.callsReceived;
         if (const auto* t = e.args.back().get<std::int32_t>()) counters_.callLatency.Add(MicrosNow() - *t);
@@ -250,16 +254,23 @@ struct PhaseResult {
     bool ready = false;
 };
 
-// Spreads `work(i)` for client indexes over threads, each looping until `until` returns true.
+// Spreads `work(i)` for client indexes over threads until every client's work is done. A
+// thread whose clients are done keeps polling them while the others finish, so that no
+// connection goes unserviced for long.
 template <class Work>
 void RunThreads(int threads, int clients, Work work) {
+    std::atomic<int> busy{threads};
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
-            for (;;) {
+            bool counted = false;
+            while (busy.load() > 0) {
                 bool any = false;
                 for (int i = t; i < clients; i += threads) any |= work(t, i);
-                if (!any) return;
+                if (!any && !counted) {
+                    counted = true;
+                    --busy;
+                }
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
@@ -426,14 +437,14 @@ PhaseResult RunBare(pid_t server, std::uint16_t port, int rooms, double seconds,
     return result;
 }
 
-pid_t Spawn(const std::vector<std::string>& argv) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& logPath) {
     pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, 1);
+        int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0) dup2(log, 1);
         execv(args[0], args.data());
         _exit(127);
     }
@@ -501,6 +512,7 @@ int main(int argc, char** argv) {
     double seconds = 60;
     std::uint16_t port = 5170;
     std::string roomd = DefaultRoomdPath();
+    std::string roomdLog = "rooms_load-roomd.log";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--bare-relay") return RunBareRelay(static_cast<std::uint16_t>(std::atoi(argv[i + 1])));
@@ -508,9 +520,10 @@ int main(int argc, char** argv) {
         else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
         else if (a == "--threads") threads = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--roomd") roomd = argv[i + 1];
+        else if (a == "--roomd-log") roomdLog = argv[i + 1];
         else if (a == "--port") port = static_cast<std::uint16_t>(std::atoi(argv[i + 1]));
         else {
-            std::fprintf(stderr, "usage: %s [--rooms N] [--seconds S] [--threads T] [--roomd PATH] [--port P]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rooms N] [--seconds S] [--threads T] [--roomd PATH] [--roomd-log FILE] [--port P]\n", argv[0]);
             return 2;
         }
     }
@@ -526,11 +539,13 @@ int main(int argc, char** argv) {
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string selfPath = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : argv[0];
 
-    pid_t bare = Spawn({selfPath, "--bare-relay", std::to_string(port)});
+    pid_t bare = Spawn({selfPath, "--bare-relay", std::to_string(port)}, "/dev/null");
     PhaseResult bareResult = RunBare(bare, port, rooms, seconds, threads);
     Stop(bare);
 
-    pid_t ours = Spawn({roomd, "--listen", "127.0.0.1:" + std::to_string(port + 1), "--quiet", "--summary", "3600"});
+    // Its summary lines (and any disconnection it makes) go to a log beside the run.
+    pid_t ours = Spawn({roomd, "--listen", "127.0.0.1:" + std::to_string(port + 1), "--quiet", "--summary", "10"},
+                       roomdLog);
     PhaseResult oursResult = RunRoomd(ours, static_cast<std::uint16_t>(port + 1), rooms, seconds, threads);
     Stop(ours);
 
