@@ -160,6 +160,8 @@ bool RoomClient::SetOfflineMode(bool offline) {
         Post([this] { if (listener_) listener_->OnConnectedToMaster(); });
     } else {
         offline_ = false;
+        inLobby_ = false;
+        roomList_.clear();
         ClearRoom();
         state_ = ClientState::Disconnected;
     }
