@@ -1,0 +1,187 @@
+#include "render/AudioMixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace render {
+
+using engine::AudioClip;
+using engine::Vector3;
+
+namespace {
+
+void callback(void* self, Uint8* stream, int bytes) {
+    static_cast<AudioMixer*>(self)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+// A drift smaller than this between our place in a clip and the game's is left to run out.
+constexpr double kResync = 0.15;
+
+}  // namespace
+
+AudioMixer::~AudioMixer() { Close(); }
+
+bool AudioMixer::Open(std::string* error) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = std::string("no sound: ") + SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        if (error) *error = std::string("no sound device: ") + SDL_GetError();
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioMixer::Close() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+float AudioMixer::StandInSample(const AudioClip& clip, double seconds, bool loop) {
+    // Each clip gets its own pitch from its name, a soft triangle wave; one-offs die away.
+    const size_t h = std::hash<std::string>{}(clip.name());
+    const double frequency = 180.0 + static_cast<double>(h % 520);
+    double phase = std::fmod(seconds * frequency, 1.0);
+    float wave = static_cast<float>(4 * std::fabs(phase - 0.5) - 1);
+    float envelope = 1;
+    if (!loop) {
+        double length = std::max(static_cast<double>(clip.length()), 0.05);
+        envelope = static_cast<float>(std::min(1.0, seconds / 0.005) * std::exp(-5.0 * seconds / length));
+    }
+    return 0.18f * wave * envelope;
+}
+
+float AudioMixer::sampleAt(const AudioClip& clip, double seconds, int channel, bool loop) {
+    if (clip.hasSamples()) {
+        const auto& data = clip.sampleData();
+        const int channels = clip.channels();
+        const int frames = clip.samples();
+        if (frames <= 0) return 0;
+        double f = seconds * clip.frequency();
+        auto i = static_cast<long long>(f);
+        float t = static_cast<float>(f - static_cast<double>(i));
+        auto at = [&](long long frame) {
+            if (frame >= frames) frame = loop ? frame % frames : frames - 1;
+            return data[static_cast<size_t>(frame) * static_cast<size_t>(channels) + static_cast<size_t>(channel % channels)];
+        };
+        if (i < 0 || i >= frames) return 0;
+        return at(i) + (at(i + 1) - at(i)) * t;
+    }
+    if (clip.tone()) return clip.SampleAt(seconds, 0);
+    return StandInSample(clip, seconds, loop);
+}
+
+void AudioMixer::Update() {
+    const engine::AudioListener* listener = engine::AudioListener::current();
+    Vector3 ear = listener ? listener->transform().position() : Vector3::zero();
+    Vector3 earRight = listener ? listener->transform().right() : Vector3::right();
+
+    std::vector<Voice> fresh;
+    for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
+        if (!source->isActiveAndEnabled() || source->mute) continue;
+        std::unordered_map<const AudioClip*, int> seen;
+        const float blend = std::clamp(source->spatialBlend(), 0.0f, 1.0f);
+        float fade = 1, pan = 0;
+        if (blend > 0 && listener) {
+            Vector3 offset = source->transform().position() - ear;
+            float d = offset.magnitude();
+            float nearDistance = std::max(source->minDistance, 0.01f);
+            float farDistance = std::max(source->maxDistance, nearDistance);
+            fade = nearDistance / std::clamp(d, nearDistance, farDistance);
+            pan = d > 1e-3f ? Vector3::Dot(offset / d, earRight) * 0.8f : 0;
+        }
+        fade = 1 + (fade - 1) * blend;
+        pan *= blend;
+        // Equal loudness across the field: both sides at 1 in the middle.
+        const float angle = (pan + 1) * 0.25f * 3.14159265f;
+        const float l = std::cos(angle) * 1.41421356f, r = std::sin(angle) * 1.41421356f;
+        for (const auto& v : source->voices()) {
+            if (!v.clip || v.volume <= 0) continue;
+            Voice voice;
+            int ordinal = seen[v.clip.get()]++;
+            voice.key = source->instanceId() * 1315423911u ^ std::hash<const void*>{}(v.clip.get()) ^
+                        (static_cast<std::uint64_t>(ordinal) << 48) ^ (v.oneShot ? 1ull << 63 : 0);
+            voice.clip = v.clip;
+            voice.position = v.position;
+            voice.pitch = v.pitch;
+            voice.loop = v.loop;
+            voice.targetLeft = v.volume * fade * l;
+            voice.targetRight = v.volume * fade * r;
+            fresh.push_back(std::move(voice));
+        }
+    }
+    const float rate = engine::AudioListener::pause() ? 0.0f : engine::Time::timeScale();
+
+    if (device_) SDL_LockAudioDevice(device_);
+    for (Voice& v : fresh) {
+        auto old = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& o) { return o.key == v.key; });
+        if (old == voices_.end()) continue;  // a new sound: starts where the game says, at its loudness
+        v.left = old->left;
+        v.right = old->right;
+        double drift = std::fabs(old->position - v.position);
+        if (v.loop && v.clip->length() > 0) drift = std::min(drift, v.clip->length() - drift);
+        if (drift < kResync) v.position = old->position;
+    }
+    for (Voice& v : fresh)
+        if (v.left == 0 && v.right == 0) {
+            v.left = v.targetLeft;
+            v.right = v.targetRight;
+        }
+    voices_ = std::move(fresh);
+    clockRate_ = rate;
+    if (device_) SDL_UnlockAudioDevice(device_);
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+    std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+    const double step = static_cast<double>(clockRate_) / kRate;
+    for (Voice& v : voices_) {
+        const AudioClip& clip = *v.clip;
+        const double length = clip.length();
+        const bool stereo = clip.channels() >= 2;
+        const double speed = std::fabs(v.pitch) * step;
+        // Loudness glides to its new value over the block, without clicks.
+        const float dl = (v.targetLeft - v.left) / static_cast<float>(frames);
+        const float dr = (v.targetRight - v.right) / static_cast<float>(frames);
+        for (int i = 0; i < frames; ++i) {
+            if (v.position >= length) {
+                if (!v.loop || length <= 0) break;
+                v.position = std::fmod(v.position, length);
+            }
+            float left = sampleAt(clip, v.position, 0, v.loop);
+            float right = stereo ? sampleAt(clip, v.position, 1, v.loop) : left;
+            v.left += dl;
+            v.right += dr;
+            out[2 * i] += left * v.left;
+            out[2 * i + 1] += right * v.right;
+            v.position += speed;
+        }
+        v.left = v.targetLeft;
+        v.right = v.targetRight;
+    }
+    // Many loud sounds at once bend softly instead of clipping.
+    for (int i = 0; i < frames * 2; ++i) out[i] = std::tanh(out[i]);
+}
+
+}  // namespace render

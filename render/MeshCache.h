@@ -1,0 +1,48 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/graphics/MeshRenderer.h"
+#include "render/GpuMesh.h"
+
+namespace engine {
+class Mesh;
+}
+
+namespace render {
+
+// The card's copies of what renderers draw: each primitive solid built once, each scene mesh
+// sent when first drawn and again whenever its version changes. Copies of meshes nobody holds
+// any more are dropped.
+class MeshCache {
+public:
+    // What a renderer draws: the card's mesh, whether the renderer's size still has to be
+    // applied (primitives of unit size) or the mesh is already at its size, and a sphere
+    // around it in its own units (for skipping what the camera cannot see).
+    struct Drawable {
+        const GpuMesh* gpu = nullptr;
+        bool unitScaled = true;
+        engine::Vector3 boundsCentre;
+        float boundsRadius = 0;
+    };
+    Drawable For(const engine::MeshRenderer& renderer);
+    // Drops copies of meshes that are gone; call once a frame.
+    void Prune();
+    size_t meshCopies() const { return meshes_.size(); }
+
+private:
+    struct MeshCopy {
+        std::weak_ptr<engine::Mesh> source;
+        unsigned version = 0;
+        std::unique_ptr<GpuMesh> gpu;
+        engine::Vector3 centre;
+        float radius = 0;
+    };
+    std::map<int, std::unique_ptr<GpuMesh>> primitives_;
+    std::map<std::tuple<int, int, int>, std::unique_ptr<GpuMesh>> capsules_;
+    std::unordered_map<const engine::Mesh*, MeshCopy> meshes_;
+};
+
+}  // namespace render

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/math/Vector3.h"
+#include "render/RenderVertex.h"
+
+namespace engine {
+class Mesh;
+}
+
+namespace render {
+
+// Builds the triangles of the primitive solids and converts scene meshes for the card.
+class PrimitiveShapes {
+public:
+    // A solid of unit size (1 x 1 x 1 about the origin; the plane 1 x 1 facing up), white.
+    // Capsules depend on their proportions, so they are built at their real size instead.
+    static MeshData Unit(engine::PrimitiveType type);
+    static MeshData Capsule(const engine::Vector3& size);
+    // A scene mesh: normals recalculated when it has none, white where it has no colours.
+    // Empty when the mesh does not fit together.
+    static MeshData FromMesh(const engine::Mesh& mesh);
+};
+
+}  // namespace render

@@ -1,0 +1,78 @@
+#include "render/RenderSystem.h"
+
+#include <chrono>
+
+#include "engine/core/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/ui/CanvasOrder.h"
+#include "engine/ui/Screen.h"
+#include "render/AudioMixer.h"
+#include "render/FontLibrary.h"
+#include "render/GlHeaders.h"
+#include "render/SceneRenderer.h"
+#include "render/Screenshot.h"
+#include "render/TextureCache.h"
+#include "render/UiRenderer.h"
+#include "render/Window.h"
+
+namespace render {
+
+RenderSystem::RenderSystem(Window& window) : window_(window) {}
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::Init(const Options& options, std::string* error) {
+    textures_ = std::make_unique<TextureCache>();
+    fonts_ = std::make_unique<FontLibrary>();
+    if (!fonts_->Load(error)) return false;
+    scene_ = std::make_unique<SceneRenderer>(*textures_);
+    SceneRenderer::Options sceneOptions;
+    sceneOptions.shadows = options.shadows;
+    if (!scene_->Init(sceneOptions, error)) return false;
+    ui_ = std::make_unique<UiRenderer>(*textures_, *fonts_);
+    return ui_->Init(error);
+}
+
+void RenderSystem::OnRender() {
+    auto start = std::chrono::steady_clock::now();
+    scene_->Advance(engine::Time::deltaTime());
+    if (++frames_ % 120 == 0) textures_->Prune();
+    DrawFrame();
+    if (mixer_) mixer_->Update();
+    stats_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    window_.Swap();
+}
+
+void RenderSystem::DrawFrame() {
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    CameraView view;
+    if (const engine::Camera* cam = engine::Camera::main())
+        view = ViewMath::FromCamera(*cam, aspect);
+    else  // no camera: a look over the middle of the scene, as an editor would show it
+        view = ViewMath::FromPose({0, 12, -24}, engine::Quaternion::Euler(25, 0, 0), 60, aspect, 0.3f, 1000);
+
+    scene_->Render(view, w, h);
+    ui_->ResetCounters();
+    std::vector<engine::CanvasOrder::Entry> entries = engine::CanvasOrder::Layout();
+    ui_->DrawWorldCanvases(entries, view);
+    ui_->DrawScreenCanvases(entries, w, h);
+
+    stats_.drawCalls = scene_->lastDrawCalls() + ui_->lastDrawCalls();
+    stats_.renderers = scene_->lastDrawnRenderers();
+    stats_.particles = static_cast<int>(scene_->particles().billboards().size());
+}
+
+std::vector<std::uint8_t> RenderSystem::CapturePixels(int& width, int& height) {
+    DrawFrame();
+    width = window_.drawableWidth();
+    height = window_.drawableHeight();
+    return Screenshot::Read(width, height);
+}
+
+bool RenderSystem::Capture(const std::string& pngPath) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb = CapturePixels(w, h);
+    return Screenshot::WritePng(pngPath, w, h, rgb);
+}
+
+}  // namespace render

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace render {
+
+class AudioMixer;
+class FontLibrary;
+class SceneRenderer;
+class TextureCache;
+class UiRenderer;
+class Window;
+
+// The window's part of the frame: after the LateUpdates it draws the scene through the main
+// camera, the interfaces standing in it and then the screen's interfaces over it, hands the
+// audio sources to the mixer and shows the picture.
+class RenderSystem : public engine::EngineSystem {
+public:
+    struct Options {
+        bool shadows = true;
+    };
+    struct FrameStats {
+        int drawCalls = 0;
+        int renderers = 0;
+        int particles = 0;
+        double milliseconds = 0;  // spent drawing on this side (the card may still be busy)
+    };
+
+    explicit RenderSystem(Window& window);
+    ~RenderSystem() override;
+
+    bool Init(const Options& options, std::string* error);
+    void setMixer(AudioMixer* mixer) { mixer_ = mixer; }
+
+    void OnRender() override;
+    // Draws the current state of the scene into the picture being prepared (not shown).
+    void DrawFrame();
+    // Draws the current state and writes it as a PNG; false when the file cannot be written.
+    bool Capture(const std::string& pngPath);
+    // Draws the current state and returns its pixels (RGB, rows from the top).
+    std::vector<std::uint8_t> CapturePixels(int& width, int& height);
+
+    const FrameStats& lastFrame() const { return stats_; }
+
+private:
+    Window& window_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    AudioMixer* mixer_ = nullptr;
+    FrameStats stats_;
+    unsigned frames_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "render/GpuMesh.h"
+#include "render/MeshCache.h"
+#include "render/ParticleSimulator.h"
+#include "render/ShaderProgram.h"
+#include "render/ShadowMap.h"
+#include "render/ViewMath.h"
+
+namespace engine {
+class MeshRenderer;
+class RenderSettings;
+}
+
+namespace render {
+
+class TextureCache;
+
+// Draws the 3-D scene as a camera sees it: every active MeshRenderer lit by the scene's sun
+// (with its shadows) and point lights, the sky behind them, see-through surfaces (tyre marks)
+// and particles over them, all fading into the fog with distance.
+class SceneRenderer {
+public:
+    struct Options {
+        bool shadows = true;
+        int shadowMapSize = 1024;
+        float shadowRadius = 45;  // metres around the point the camera looks at
+    };
+
+    explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
+    bool Init(const Options& options, std::string* error);
+
+    // Moves the particles on by the frame's game time (once a frame).
+    void Advance(float gameDeltaTime);
+    // Clears the picture and draws the scene into it.
+    void Render(const CameraView& view, int width, int height);
+
+    int lastDrawCalls() const { return drawCalls_; }
+    int lastDrawnRenderers() const { return drawnRenderers_; }
+    MeshCache& meshes() { return meshes_; }
+    const ParticleSimulator& particles() const { return particles_; }
+
+private:
+    struct Item {
+        const engine::MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        glm::vec3 centre;
+        float radius;
+        float distance;
+    };
+    struct Frame;  // the lights and air of this frame
+
+    void collect(const CameraView& view);
+    void drawShadows(const Frame& frame, const CameraView& view, int width, int height);
+    void setFrameUniforms(const Frame& frame, const CameraView& view);
+    void drawItems(const std::vector<Item>& items);
+    void drawSky(const Frame& frame, const CameraView& view);
+    void drawParticles(const Frame& frame, const CameraView& view);
+
+    TextureCache& textures_;
+    Options options_;
+    MeshCache meshes_;
+    ParticleSimulator particles_;
+    ShadowMap shadowMap_;
+    bool shadowsReady_ = false;
+    ShaderProgram meshShader_, depthShader_, skyShader_, particleShader_;
+    unsigned emptyVao_ = 0;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    std::vector<Item> opaque_, transparent_;
+    std::vector<float> particleVertices_;
+    int drawCalls_ = 0, drawnRenderers_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+struct SDL_Window;
+
+namespace render {
+
+// The game's window with its OpenGL 3.3 core context. Resizable; F11 (or Alt+Return) switches
+// between a window and the desktop's full screen. The drawable size is what the picture and the
+// interface are measured in.
+class Window {
+public:
+    struct Settings {
+        std::string title = "Gravelmaw";
+        int width = 1280, height = 720;
+        bool fullscreen = false;
+        bool vsync = true;
+        bool hidden = false;  // tests and benchmarks draw without showing it
+    };
+
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // False, with the reason in `error`, when there is no display or no OpenGL 3.3.
+    bool Open(const Settings& settings, std::string* error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    void ToggleFullscreen();
+    bool fullscreen() const;
+    void Swap();
+
+    // Pixels of the picture (may differ from the window's size on high-density screens).
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    int windowWidth() const;
+    int windowHeight() const;
+    // Re-reads the drawable size after a resize; true when it changed.
+    bool RefreshSize();
+
+    SDL_Window* handle() const { return window_; }
+    // The renderer's description ("llvmpipe (LLVM ...)").
+    std::string rendererName() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int drawableW_ = 0, drawableH_ = 0;
+};
+
+}  // namespace render
