@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libenet-dev
   nlohmann-json3-dev libcpp-httplib-dev libstb-dev libglm-dev
-  libsdl2-dev libimgui-dev
+  libsdl2-dev libimgui-dev fonts-dejavu-core
   xvfb xauth
   mono-mcs
   clang libclang-rt-14-dev
