@@ -131,15 +131,16 @@ TEST_F(ProgressTest, ProgressGoesBelowTheWaypointsPassedWhenDrivingAwayFromTheWa
 }
 
 TEST_F(ProgressTest, TheWrongWaySignShowsBeyondTheSlackUnlessTheTruckIsDestroyed) {
-    // The connection the match scene makes to the combat controller's dead flag.
-    bool dead = false;
-    RaceHooks::combatControllerOf = [](engine::GameObject& truck) {
-        return engine::Ref<PlayerManager>(truck.GetComponent<PlayerManager>());
-    };
-    RaceHooks::isCombatDead = [&](const PlayerManager&) { return dead; };
     Waypoints({100});
     engine::GameObject* truck = Create("Truck");
     truck->AddComponent<PlayerManager>();
+    // How race code finds the combat controller and its dead flag (the combat code connects
+    // the same when its controllers are created).
+    bool dead = false;
+    RaceHooks::combatControllerOf = [](engine::GameObject& o) {
+        return engine::Ref<PlayerManager>(o.GetComponent<PlayerManager>());
+    };
+    RaceHooks::isCombatDead = [&](const PlayerManager&) { return dead; };
     auto* racer = truck->AddComponent<PlayerPositionController>();
     racer->isLocalPlayer = true;
     Step();

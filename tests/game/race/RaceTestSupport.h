@@ -110,7 +110,8 @@ protected:
 };
 
 // A truck as far as race code sees it: a root with a kinematic rigid body and its race
-// progress, and a collider child tagged "PlayerCollider" (bots have their collider on the root).
+// progress, and a collider child tagged "PlayerCollider". A bot also has a collider on its
+// root, where its AI driver sits.
 inline engine::GameObject* MakeRacer(engine::Scene& scene, const std::string& name, const engine::Vector3& at,
                                      bool bot = false) {
     scene.BeginConstruction();
@@ -120,9 +121,10 @@ inline engine::GameObject* MakeRacer(engine::Scene& scene, const std::string& na
     body->setIsKinematic(true);
     auto* progress = root->AddComponent<PlayerPositionController>();
     progress->isAI = bot;
-    engine::GameObject* shell = bot ? root : scene.CreateGameObject("Body", &root->transform());
-    if (!bot) shell->tag = "PlayerCollider";
+    engine::GameObject* shell = scene.CreateGameObject("Body", &root->transform());
+    shell->tag = "PlayerCollider";
     shell->AddComponent<engine::BoxCollider>()->setSize({2.5f, 2, 6});
+    if (bot) root->AddComponent<engine::BoxCollider>()->setSize({2, 1, 5});
     scene.EndConstruction();
     return root;
 }
