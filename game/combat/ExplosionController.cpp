@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 void ExplosionController::ExplodeButNotParent() {
@@ -10,14 +11,16 @@ void ExplosionController::ExplodeButNotParent() {
         effect->transform().SetParent(nullptr);
         effect->SetActive(true);
     }
+    for (auto& piece : partsToExplode)
+        if (piece) piece->transform().SetParent(nullptr);
+    // The pieces were switched on and set loose a moment ago: bring the physics world up to
+    // date first, or the blast would meet bodies that are about to be rebuilt.
+    engine::Physics::SyncTransforms();
     const engine::Vector3 centre = transform().position();
-    for (auto& entry : partsToExplode) {
-        engine::GameObject* piece = entry.get();
-        if (!piece) continue;
-        piece->transform().SetParent(nullptr);
-        if (auto* body = piece->GetComponent<engine::Rigidbody>())
-            body->AddExplosionForce(body->mass() * kForcePerKilogram, centre, kBlastRadius, kUpwardsModifier);
-    }
+    for (auto& piece : partsToExplode)
+        if (auto* body = piece ? piece->GetComponent<engine::Rigidbody>() : nullptr)
+            body->AddExplosionForce(body->mass() * kForcePerKilogram, centre, kBlastRadius, kUpwardsModifier,
+                                    engine::ForceMode::Impulse);
     Invoke(&ExplosionController::DeactiveteObjects, kPiecesLifetime);
 }
 

@@ -20,6 +20,7 @@
 #include "game/core/MultiPlayerGame.h"
 #include "game/race/LevelsManager.h"
 #include "game/race/PlayerPositionController.h"
+#include "game/race/RaceHooks.h"
 #include "kits/rooms/MessageInfo.h"
 #include "kits/rooms/NetworkView.h"
 #include "kits/rooms/RoomService.h"
@@ -62,7 +63,17 @@ PlayerPositionController* progressOf(GameObject& truck) { return truck.GetCompon
 
 // ---- set-up ----
 
+// Race progress asks through its hooks which combat controller a truck has and whether it
+// is destroyed (the wrong-way sign stays off while it is).
+void PlayerManager::ConnectRaceHooks() {
+    RaceHooks::combatControllerOf = [](GameObject& truck) {
+        return engine::Ref<PlayerManager>(truck.GetComponent<PlayerManager>());
+    };
+    RaceHooks::isCombatDead = [](const PlayerManager& combat) { return combat.isDead; };
+}
+
 void PlayerManager::Awake() {
+    ConnectRaceHooks();
     auto* view = gameObject().GetComponent<rooms::NetworkView>();
     networkView = engine::Ref<rooms::NetworkView>(view);
     controllerV3 = engine::Ref<vehicle::CarController>(gameObject().GetComponent<vehicle::CarController>());

@@ -57,6 +57,10 @@ public:
 
     int missileCollected() const { return m_MissileCollected; }
 
+    // Lets race progress find a truck's combat controller and its dead flag (done whenever a
+    // combat controller is created).
+    static void ConnectRaceHooks();
+
     // Where "RpcAnnounceKill" messages are shown. The scene that owns the in-match
     // notifications sets it; without it the message is only logged.
     static inline std::function<void(const std::string&)> announceKill;

@@ -14,9 +14,11 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/LayerMask.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/combat/ExplosionController.h"
@@ -26,6 +28,7 @@
 #include "game/combat/ObjectPool.h"
 #include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
+#include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
 #include "game/presentation/SelfDeactivator.h"
 #include "game/race/PlayerPositionController.h"
@@ -61,6 +64,16 @@ inline void BuildHitEffect(engine::GameObject& root) {
     expiry->isDeactiveByPooling = true;
 }
 
+// Trucks drive on their own layer; wreck pieces fly on one that passes through trucks, since
+// they appear inside the parked truck they came from.
+constexpr int kVehiclesLayer = 8;
+constexpr int kWreckLayer = 9;
+inline void DefineLayers(bool on) {
+    engine::LayerMask::Define(kVehiclesLayer, "Vehicles");
+    engine::LayerMask::Define(kWreckLayer, "Wreck");
+    engine::Physics::IgnoreLayerCollision(kVehiclesLayer, kWreckLayer, on);
+}
+
 // Three wreck pieces of different masses and the fire effect, all children of the controller.
 inline void BuildWreck(engine::GameObject& root) {
     engine::Scene& scene = root.scene();
@@ -69,6 +82,7 @@ inline void BuildWreck(engine::GameObject& root) {
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* piece = scene.CreateGameObject("WreckPiece" + std::to_string(i), &root.transform());
         piece->transform().setLocalPosition({static_cast<float>(i) - 1.0f, 1.0f, 0});
+        piece->layer = kWreckLayer;
         piece->AddComponent<engine::BoxCollider>()->setSize({0.8f, 0.5f, 0.8f});
         piece->AddComponent<engine::Rigidbody>()->setMass(masses[i]);
         wreck->partsToExplode.push_back(engine::Ref<engine::GameObject>(piece));
@@ -77,13 +91,17 @@ inline void BuildWreck(engine::GameObject& root) {
     wreck->particle = engine::Ref<engine::GameObject>(fire);
 }
 
-// A truck: 6.4 m chassis on four wheels, the gun in front of the bonnet.
+// A truck: 6.4 m body on four wheels, the gun in front of the bonnet. The body's collider
+// sits on a child at the middle of the truck, so that shots chasing it aim at the middle
+// (bots tag it "AICarCollider").
 inline void BuildTruck(engine::GameObject& root, bool networked, bool bot) {
     engine::Scene& scene = root.scene();
+    root.layer = kVehiclesLayer;
     if (networked) root.AddComponent<rooms::NetworkView>();
-    auto* chassis = root.AddComponent<engine::BoxCollider>();
-    chassis->setSize({2.5f, 1.8f, 6.4f});
-    chassis->setCenter({0, 1.6f, 0});
+    engine::GameObject* body = scene.CreateGameObject("Body", &root.transform());
+    body->transform().setLocalPosition({0, 1.6f, 0});
+    if (bot) body->tag = "AICarCollider";
+    body->AddComponent<engine::BoxCollider>()->setSize({2.5f, 1.8f, 6.4f});
     root.AddComponent<engine::Rigidbody>();
     auto* car = root.AddComponent<vehicle::CarController>();
     car->centerOfMass = engine::Vector3{0, 1.0f, 0};
@@ -123,7 +141,10 @@ protected:
         engine::Engine::get().setVirtualFrameSeconds(0.02);
         rooms::RoomService::Instance().client().Reset();
         RegisterTemplates();
+        DefineLayers(true);
         MConstants::CurrentGameMode = MConstants::MULTI_PLAYER;
+        // An arena fight: no race track, so race progress leaves the hit bonuses alone.
+        MultiPlayerGame::isDemolition = true;
         engine::GameObject* ground = Create("Ground");
         ground->transform().setPosition({0, -1, 0});
         ground->AddComponent<engine::BoxCollider>()->setSize({800, 2, 800});
@@ -131,6 +152,7 @@ protected:
     void TearDown() override {
         engine::Input::ResetForTests();
         PlayerManager::announceKill = nullptr;
+        DefineLayers(false);
         rooms::RoomService::Instance().client().Reset();
         ProcessStart::Restore();
     }
