@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
@@ -30,7 +31,22 @@ public:
     engine::Ref<engine::Image> bulletBtn;
     int PlayerPosition = 0;
 
-    void Awake() override { instance = engine::Ref<HudMenuManager>(this); }
+    // The machine gun's charge: drained per frame while firing, refilled per frame otherwise
+    // (empty after 20 frames of firing, full again after 200 idle ones).
+    static constexpr float kGunDrainPerFrame = 0.05f;
+    static constexpr float kGunRefillPerFrame = 0.005f;
+    static constexpr float kSecondsBetweenBursts = 0.05f;
+    // The gun keeps firing this long after its button is let go.
+    static constexpr float kFiringAfterRelease = 3;
+
+    // Registers as the scene's HUD, shows the nitro count, and offers the reset button in
+    // level mode only.
+    void Awake() override;
+    // Drains or refills the machine-gun charge.
+    void Update() override;
+
+    // "x" + the nitro charges of the save record.
+    void refreshContent();
 
     // "LAP: " + the smaller of the two + "/" + total, on every lap text.
     void setLaps(int currentLap, int TotalLaps);
@@ -46,4 +62,17 @@ public:
     void TurnOffTutorial();
     void GameComplete();
     void GameOver();
+
+    // The fire buttons. The missile comes from the combat controller the HUD controller holds.
+    void ShootMissile();
+    // Pressing the machine gun starts firing a burst every 0.05 s while it has charge; each
+    // press starts one more such sequence.
+    void OnDownShootBullets();
+    // Letting go stops the firing 3 s later (a later press does not push that back).
+    void OnUpShootBullets();
+    void MakeBoolFalse();
+
+private:
+    engine::Task Shooting();
+    float gunCharge() const;
 };
