@@ -8,6 +8,6 @@ void TimeTrialTimer::Update() {
     if (!isTimerRunning || !TimerText) return;
     auto* levels = LevelsManager::instance.get();
     float e = engine::Time::time() - (levels ? levels->startTime : 0.0f);
-    if (e < 0) e = 0;  // the start is set a frame late in some scenes
+    if (e < 0) e = 0;  // a start still to come reads as no time yet
     TimerText->text = TimeTrialController::FloatToTime(e, "#0:00.00");
 }
