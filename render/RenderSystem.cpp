@@ -27,6 +27,7 @@ bool RenderSystem::Init(const Options& options, std::string* error) {
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     SceneRenderer::Options sceneOptions;
     sceneOptions.shadows = options.shadows;
+    sceneOptions.timePasses = timePasses_ = options.timePasses;
     if (!scene_->Init(sceneOptions, error)) return false;
     ui_ = std::make_unique<UiRenderer>(*textures_, *fonts_);
     return ui_->Init(error);
@@ -52,10 +53,21 @@ void RenderSystem::DrawFrame() {
         view = ViewMath::FromPose({0, 12, -24}, engine::Quaternion::Euler(25, 0, 0), 60, aspect, 0.3f, 1000);
 
     scene_->Render(view, w, h);
+    auto uiStart = std::chrono::steady_clock::now();
     ui_->ResetCounters();
     std::vector<engine::CanvasOrder::Entry> entries = engine::CanvasOrder::Layout();
     ui_->DrawWorldCanvases(entries, view);
     ui_->DrawScreenCanvases(entries, w, h);
+    if (timePasses_) {
+        glFinish();
+        const SceneRenderer::PassTimes& t = scene_->lastPassTimes();
+        stats_.shadows = t.shadows;
+        stats_.clear = t.clear;
+        stats_.opaque = t.opaque;
+        stats_.sky = t.sky;
+        stats_.overlays = t.overlays;
+        stats_.interface = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - uiStart).count();
+    }
 
     stats_.drawCalls = scene_->lastDrawCalls() + ui_->lastDrawCalls();
     stats_.renderers = scene_->lastDrawnRenderers();

@@ -22,12 +22,15 @@ class RenderSystem : public engine::EngineSystem {
 public:
     struct Options {
         bool shadows = true;
+        bool timePasses = false;  // wait for the card after each pass and time it (benchmarks)
     };
     struct FrameStats {
         int drawCalls = 0;
         int renderers = 0;
         int particles = 0;
         double milliseconds = 0;  // spent drawing on this side (the card may still be busy)
+        // With timePasses: each pass until the card finished it, milliseconds.
+        double shadows = 0, clear = 0, opaque = 0, sky = 0, overlays = 0, interface = 0;
     };
 
     explicit RenderSystem(Window& window);
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     AudioMixer* mixer_ = nullptr;
     FrameStats stats_;
+    bool timePasses_ = false;
     unsigned frames_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "render/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -11,6 +12,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSettings.h"
 #include "render/GlHeaders.h"
+#include "render/PrimitiveShapes.h"
 #include "render/SceneShaders.h"
 #include "render/TextureCache.h"
 
@@ -49,15 +51,33 @@ bool visible(const CameraView& view, const glm::vec3& centre, float radius, floa
     return true;
 }
 
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 bool SceneRenderer::Init(const Options& options, std::string* error) {
     options_ = options;
-    if (!meshShader_.Build(SceneShaders::kMeshVertex, SceneShaders::kMeshFragment, error)) return false;
+    // Every variant is built now, so a shader error shows at start-up rather than mid-race.
+    for (unsigned v = 0; v < kVariants; ++v) {
+        std::string defines = "#version 330 core\n";
+        if (v & kTexture) defines += "#define TEXTURE\n";
+        if (v & kShadows) defines += "#define SHADOWS\n";
+        if (v & kPointLights) defines += "#define POINT_LIGHTS\n";
+        if (v & kUnlit) defines += "#define UNLIT\n";
+        meshShaders_[v] = std::make_unique<ShaderProgram>();
+        if (!meshShaders_[v]->Build((defines + SceneShaders::kMeshVertex).c_str(),
+                                    (defines + SceneShaders::kMeshFragment).c_str(), error))
+            return false;
+    }
     if (!depthShader_.Build(SceneShaders::kDepthVertex, SceneShaders::kDepthFragment, error)) return false;
     if (!skyShader_.Build(SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error)) return false;
+    if (!sunShader_.Build(SceneShaders::kSunVertex, SceneShaders::kSunFragment, error)) return false;
     if (!particleShader_.Build(SceneShaders::kParticleVertex, SceneShaders::kParticleFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
+    // The dome: a sphere's vertices used as directions (the inside is what is seen).
+    skyDome_.Upload(PrimitiveShapes::Unit(engine::PrimitiveType::Sphere));
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -81,6 +101,34 @@ void SceneRenderer::Advance(float gameDeltaTime) {
     meshes_.Prune();
 }
 
+void SceneRenderer::markPass(double& slot) {
+    if (!options_.timePasses) return;
+    glFinish();
+    double now = nowMs();
+    slot = now - passStart_;
+    passStart_ = now;
+}
+
+unsigned SceneRenderer::variantOf(const engine::MeshRenderer& r, const Frame& frame) const {
+    const engine::Material& m = r.material;
+    unsigned v = 0;
+    if (m.texture) v |= kTexture;
+    if (m.unlit) return v | kUnlit;
+    if (shadowsReady_) v |= kShadows;
+    if (frame.pointCount > 0) v |= kPointLights;
+    return v;
+}
+
+ShaderProgram* SceneRenderer::meshShader(unsigned variant, const Frame& frame, const CameraView& view) {
+    ShaderProgram* s = meshShaders_[variant].get();
+    s->Use();
+    if (shaderFrame_[variant] != frameNumber_) {
+        setFrameUniforms(*s, frame, view);
+        shaderFrame_[variant] = frameNumber_;
+    }
+    return s;
+}
+
 void SceneRenderer::collect(const CameraView& view) {
     opaque_.clear();
     transparent_.clear();
@@ -100,17 +148,19 @@ void SceneRenderer::collect(const CameraView& view) {
         glm::vec3 centre = glm::vec3(model * glm::vec4(ViewMath::ToGlm(d.boundsCentre), 1));
         float radius = d.boundsRadius * maxAxisScale(model);
         if (!visible(view, centre, radius, fog)) continue;
-        Item item{r, d.gpu, model, centre, radius, glm::length(centre - eye)};
+        // Distance to the nearest point of the bounds, so big things (the ground) count as near.
+        Item item{r, d.gpu, model, centre, radius, std::max(glm::length(centre - eye) - radius, 0.0f), 0};
         (r->material.transparent ? transparent_ : opaque_).push_back(item);
     }
-    // Near first: hidden fragments are then skipped by the depth test.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(transparent_.begin(), transparent_.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+              [](const Item& a, const Item& b) { return a.distance + a.radius > b.distance + b.radius; });
 }
 
 void SceneRenderer::Render(const CameraView& view, int width, int height) {
     drawCalls_ = 0;
+    ++frameNumber_;
+    times_ = {};
+    passStart_ = options_.timePasses ? nowMs() : 0;
     Frame frame;
     frame.air = engine::RenderSettings::active();
     if (!frame.air) frame.air = &engine::RenderSettings::defaults();
@@ -140,33 +190,38 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     if (shadowsReady_) drawShadows(frame, view, width, height);
+    markPass(times_.shadows);
 
     const engine::Camera* cam = engine::Camera::main();
     bool solid = cam && cam->clearFlags == engine::Camera::ClearFlags::SolidColor;
-    Color clear = solid ? cam->backgroundColor : frame.air->skyHorizonColor;
     glViewport(0, 0, width, height);
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (solid) {
+        glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel nothing else does
+    }
+    markPass(times_.clear);
 
-    meshShader_.Use();
-    setFrameUniforms(frame, view);
     glDisable(GL_BLEND);
-    drawItems(opaque_);
+    drawItems(opaque_, frame, view, true);
+    markPass(times_.opaque);
     if (!solid) drawSky(frame, view);
+    markPass(times_.sky);
 
     // See-through surfaces over the solid world, far ones first, without hiding each other.
-    meshShader_.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -2);
-    drawItems(transparent_);
+    drawItems(transparent_, frame, view, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     drawParticles(frame, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    markPass(times_.overlays);
 }
 
 void SceneRenderer::drawShadows(const Frame& frame, const CameraView& view, int width, int height) {
@@ -183,7 +238,9 @@ void SceneRenderer::drawShadows(const Frame& frame, const CameraView& view, int 
     const glm::vec3 middle = ViewMath::ToGlm(shadowMap_.focus());
     const float reach = options_.shadowRadius * 1.8f;
     for (const Item& item : opaque_) {
-        if (item.renderer->material.unlit) continue;  // glowing things cast no shadow
+        const engine::MeshRenderer& r = *item.renderer;
+        // Glowing things cast no shadow, and a flat ground has nothing to shade but itself.
+        if (r.material.unlit || (!r.mesh && r.primitive == engine::PrimitiveType::Plane)) continue;
         if (glm::length(item.centre - middle) > reach + item.radius) continue;
         depthShader_.SetMatrix4("uModel", glm::value_ptr(item.model));
         item.mesh->Draw();
@@ -193,13 +250,11 @@ void SceneRenderer::drawShadows(const Frame& frame, const CameraView& view, int 
     shadowMap_.End(width, height);
 }
 
-void SceneRenderer::setFrameUniforms(const Frame& frame, const CameraView& view) {
+void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const CameraView& view) {
     const engine::RenderSettings& air = *frame.air;
-    ShaderProgram& s = meshShader_;
     s.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
     glm::mat4 shadow = shadowsReady_ ? shadowMap_.textureMatrix() : glm::mat4(1);
     s.SetMatrix4("uShadowMatrix", glm::value_ptr(shadow));
-    s.Set("uShadows", shadowsReady_ ? 1 : 0);
     s.Set("uSunDir", frame.towardsSun.x, frame.towardsSun.y, frame.towardsSun.z);
     s.Set("uSunColor", frame.sunColor.x, frame.sunColor.y, frame.sunColor.z);
     s.Set("uAmbient", air.ambientLight.r, air.ambientLight.g, air.ambientLight.b);
@@ -215,23 +270,37 @@ void SceneRenderer::setFrameUniforms(const Frame& frame, const CameraView& view)
     }
     s.Set("uTexture", 0);
     s.Set("uShadowMap", 1);
+}
+
+void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, const CameraView& view,
+                              bool sortByVariant) {
+    if (items.empty()) return;
+    for (Item& item : items) item.variant = variantOf(*item.renderer, frame);
+    if (sortByVariant)
+        // One shader after the other; near things first within each, so hidden pixels are skipped.
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
+        });
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsReady_ ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-}
-
-void SceneRenderer::drawItems(const std::vector<Item>& items) {
-    ShaderProgram& s = meshShader_;
+    ShaderProgram* s = nullptr;
+    unsigned current = kVariants;
     for (const Item& item : items) {
+        if (item.variant != current) {
+            current = item.variant;
+            s = meshShader(current, frame, view);
+        }
         const engine::Material& m = item.renderer->material;
-        s.SetMatrix4("uModel", glm::value_ptr(item.model));
+        s->SetMatrix4("uModel", glm::value_ptr(item.model));
         glm::mat3 normal = ViewMath::NormalMatrix(item.model);
-        s.SetMatrix3("uNormalMatrix", glm::value_ptr(normal));
-        s.Set("uColor", m.color.r, m.color.g, m.color.b, m.color.a);
-        s.Set("uEmission", m.emission.r, m.emission.g, m.emission.b);
-        s.Set("uLit", m.unlit ? 0 : 1);
-        s.Set("uTexScale", m.textureScale.x, m.textureScale.y);
-        glBindTexture(GL_TEXTURE_2D, textures_.For(m.texture));
+        s->SetMatrix3("uNormalMatrix", glm::value_ptr(normal));
+        s->Set("uColor", m.color.r, m.color.g, m.color.b, m.color.a);
+        s->Set("uEmission", m.emission.r, m.emission.g, m.emission.b);
+        if (current & kTexture) {
+            s->Set("uTexScale", m.textureScale.x, m.textureScale.y);
+            glBindTexture(GL_TEXTURE_2D, textures_.For(m.texture));
+        }
         // Closed solids show only their outside; meshes and see-through surfaces both sides.
         bool closed = !item.renderer->mesh && item.renderer->primitive != engine::PrimitiveType::Plane && !m.transparent;
         if (closed) {
@@ -250,10 +319,9 @@ void SceneRenderer::drawItems(const std::vector<Item>& items) {
 void SceneRenderer::drawSky(const Frame& frame, const CameraView& view) {
     const engine::RenderSettings& air = *frame.air;
     skyShader_.Use();
-    skyShader_.Set("uRight", view.right.x, view.right.y, view.right.z);
-    skyShader_.Set("uUp", view.up.x, view.up.y, view.up.z);
-    skyShader_.Set("uForward", view.forward.x, view.forward.y, view.forward.z);
-    skyShader_.Set("uTan", view.tanHalfFov * view.aspect, view.tanHalfFov);
+    skyShader_.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
+    skyShader_.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
+    skyShader_.Set("uDistance", (view.nearClip + view.farClip) * 0.5f);
     skyShader_.Set("uTop", air.skyTopColor.r, air.skyTopColor.g, air.skyTopColor.b);
     skyShader_.Set("uHorizon", air.skyHorizonColor.r, air.skyHorizonColor.g, air.skyHorizonColor.b);
     skyShader_.Set("uGround", air.groundColor.r, air.groundColor.g, air.groundColor.b);
@@ -263,10 +331,31 @@ void SceneRenderer::drawSky(const Frame& frame, const CameraView& view) {
     skyShader_.Set("uFogAmount", frame.fogDensity > 0 ? std::min(1.0f, 0.4f + frame.fogDensity * 60) : 0.0f);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    skyDome_.Draw();
     ++drawCalls_;
+
+    // The sun's disc, where the sky shows.
+    const float distance = (view.nearClip + view.farClip) * 0.5f;
+    Vector3 toSun = frame.towardsSun;
+    if (Vector3::Dot(toSun, view.forward) > -0.2f) {
+        Vector3 helper = std::fabs(toSun.y) > 0.99f ? Vector3::forward() : Vector3::up();
+        Vector3 right = Vector3::Cross(helper, toSun).normalized() * (distance * 0.12f);
+        Vector3 up = Vector3::Cross(toSun, right.normalized()) * (distance * 0.12f);
+        Vector3 centre = view.position + toSun * distance;
+        sunShader_.Use();
+        sunShader_.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
+        sunShader_.Set("uCentre", centre.x, centre.y, centre.z);
+        sunShader_.Set("uRight", right.x, right.y, right.z);
+        sunShader_.Set("uUp", up.x, up.y, up.z);
+        sunShader_.Set("uSunColor", frame.sunColor.x, frame.sunColor.y, frame.sunColor.z);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisable(GL_BLEND);
+        ++drawCalls_;
+    }
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::drawParticles(const Frame& frame, const CameraView& view) {

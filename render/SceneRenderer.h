@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
         bool shadows = true;
         int shadowMapSize = 1024;
         float shadowRadius = 45;  // metres around the point the camera looks at
+        bool timePasses = false;  // wait for the card after each pass and time it (benchmarks)
+    };
+    // Milliseconds of each pass of the last frame, when timed.
+    struct PassTimes {
+        double shadows = 0, clear = 0, opaque = 0, sky = 0, overlays = 0;
     };
 
     explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
@@ -40,6 +46,7 @@ public:
     void Render(const CameraView& view, int width, int height);
 
     int lastDrawCalls() const { return drawCalls_; }
+    const PassTimes& lastPassTimes() const { return times_; }
     int lastDrawnRenderers() const { return drawnRenderers_; }
     MeshCache& meshes() { return meshes_; }
     const ParticleSimulator& particles() const { return particles_; }
@@ -52,13 +59,19 @@ private:
         glm::vec3 centre;
         float radius;
         float distance;
+        unsigned variant;
     };
     struct Frame;  // the lights and air of this frame
+    // The mesh shader's variants: only what a surface uses is worked out for each pixel.
+    enum Variant : unsigned { kTexture = 1, kShadows = 2, kPointLights = 4, kUnlit = 8, kVariants = 16 };
+    unsigned variantOf(const engine::MeshRenderer& r, const Frame& frame) const;
+    ShaderProgram* meshShader(unsigned variant, const Frame& frame, const CameraView& view);
+    void markPass(double& slot);
 
     void collect(const CameraView& view);
     void drawShadows(const Frame& frame, const CameraView& view, int width, int height);
-    void setFrameUniforms(const Frame& frame, const CameraView& view);
-    void drawItems(const std::vector<Item>& items);
+    void setFrameUniforms(ShaderProgram& s, const Frame& frame, const CameraView& view);
+    void drawItems(std::vector<Item>& items, const Frame& frame, const CameraView& view, bool sortByVariant);
     void drawSky(const Frame& frame, const CameraView& view);
     void drawParticles(const Frame& frame, const CameraView& view);
 
@@ -68,12 +81,18 @@ private:
     ParticleSimulator particles_;
     ShadowMap shadowMap_;
     bool shadowsReady_ = false;
-    ShaderProgram meshShader_, depthShader_, skyShader_, particleShader_;
+    std::unique_ptr<ShaderProgram> meshShaders_[kVariants];
+    unsigned shaderFrame_[kVariants] = {};  // the frame each variant last got its frame uniforms
+    unsigned frameNumber_ = 0;
+    ShaderProgram depthShader_, skyShader_, sunShader_, particleShader_;
+    GpuMesh skyDome_;
     unsigned emptyVao_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::vector<float> particleVertices_;
     int drawCalls_ = 0, drawnRenderers_ = 0;
+    PassTimes times_;
+    double passStart_ = 0;
 };
 
 }  // namespace render

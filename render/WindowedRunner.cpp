@@ -72,6 +72,7 @@ int RunWindowed(const WindowOptions& options, WindowedStats* stats) {
     session.system = std::make_shared<RenderSystem>(window);
     RenderSystem::Options renderOptions;
     renderOptions.shadows = options.shadows;
+    renderOptions.timePasses = options.timePasses;
     if (!session.system->Init(renderOptions, &why)) {
         std::fprintf(stderr, "gravelmaw: cannot draw: %s\n", why.c_str());
         return kNoWindow;

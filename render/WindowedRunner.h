@@ -16,6 +16,7 @@ struct WindowOptions {
     bool sound = true;
     bool shadows = true;
     bool hidden = false;     // draw without showing the window (tests, benchmarks)
+    bool timePasses = false; // time each drawing pass to the end (slower; benchmarks)
     // Called after every frame with the number of frames run so far (benchmarks, scripted tests).
     std::function<void(long long frame)> afterFrame;
 };

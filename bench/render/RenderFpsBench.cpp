@@ -1,0 +1,102 @@
+// Frames per second of the windowed view: three trucks driving down the arena sketch with a
+// race HUD, at 1280 x 720, vsync off, on the real clock. Run under a display, e.g.
+//   xvfb-run -a -s "-screen 0 1280x720x24" render_fps_bench [frames] [--no-shadows]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "render/RenderSystem.h"
+#include "render/WindowedRunner.h"
+#include "tests/render/ArenaSketch.h"
+
+using namespace engine;
+
+namespace {
+
+// The rest of a race HUD: speed, weapons, the rivals' list, a minimap frame, the nitro bar.
+void AddHudDetail(Scene& scene, rendertest::Arena& a) {
+    GameObject& hud = a.hud->gameObject();
+    const char* rows[] = {"1. Ann <color=#ffcc00>+0.0</color>", "2. Bob +1.3", "3. You +2.9"};
+    for (int i = 0; i < 3; ++i)
+        rendertest::AddLabel(scene, hud, rows[i], {0, 1}, {30, -170 - 34.0f * i}, {260, 30}, Color::white(), 22,
+                             TextAnchor::MiddleLeft);
+    rendertest::AddLabel(scene, hud, "128 km/h", {1, 0}, {-40, 40}, {260, 60}, Color::white(), 44, TextAnchor::LowerRight);
+    rendertest::AddLabel(scene, hud, "MISSILES 3   GUN 100%", {0.5f, 0}, {-200, 30}, {400, 30}, Color::yellow(), 24,
+                         TextAnchor::MiddleCenter);
+    GameObject* map = scene.CreateGameObject("Minimap", &hud.transform());
+    map->AddComponent<RectTransform>()->Place({1, 1}, {-30, -130}, {200, 200});
+    map->AddComponent<Image>()->color = {0, 0, 0, 0.45f};
+    GameObject* nitro = scene.CreateGameObject("Nitro", &hud.transform());
+    nitro->AddComponent<RectTransform>()->Place({0, 0}, {180, 80}, {300, 16});
+    auto* bar = nitro->AddComponent<Image>();
+    bar->color = {1, 0.5f, 0, 1};
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Radial360;
+    bar->setFillAmount(0.7f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long long frames = 600;
+    bool shadows = true, profile = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-shadows") == 0)
+            shadows = false;
+        else if (std::strcmp(argv[i], "--profile") == 0)
+            profile = true;
+        else
+            frames = std::atoll(argv[i]);
+    }
+    Engine::get().ResetForTests();
+    rendertest::Arena arena = rendertest::BuildArena(Engine::get().scene());
+    AddHudDetail(Engine::get().scene(), arena);
+
+    render::WindowOptions o;
+    o.frames = frames;
+    o.vsync = false;
+    o.sound = false;
+    o.shadows = shadows;
+    o.timePasses = profile;
+    double drawMs = 0;
+    render::RenderSystem::FrameStats passes;
+    int drawCalls = 0;
+    o.afterFrame = [&](long long) {
+        // The trucks drive on, the camera follows the player.
+        float dt = Time::deltaTime();
+        for (size_t i = 0; i < arena.trucks.size(); ++i)
+            arena.trucks[i]->transform().Translate({0, 0, (18.0f + 2.0f * static_cast<float>(i)) * dt});
+        Vector3 player = arena.trucks[0]->transform().position();
+        arena.camera->transform().setPosition(player + Vector3{0, 5, -12});
+        arena.camera->transform().LookAt(player + Vector3{0, 1.2f, 8});
+        if (auto* system = Engine::get().FindSystem<render::RenderSystem>()) {
+            const auto& f = system->lastFrame();
+            drawMs += f.milliseconds;
+            drawCalls = f.drawCalls;
+            passes.shadows += f.shadows;
+            passes.clear += f.clear;
+            passes.opaque += f.opaque;
+            passes.sky += f.sky;
+            passes.overlays += f.overlays;
+            passes.interface += f.interface;
+        }
+    };
+    render::WindowedStats stats;
+    int result = render::RunWindowed(o, &stats);
+    if (result != render::kWindowedOk) return result;
+    std::printf("renderer: %s\n", stats.renderer.c_str());
+    std::printf("1280x720, 3 trucks + HUD, shadows %s: %lld frames in %.2f s = %.1f fps; %.2f ms drawing a frame, %d draw calls\n",
+                shadows ? "on" : "off", stats.frames, stats.seconds, stats.framesPerSecond,
+                drawMs / static_cast<double>(stats.frames ? stats.frames : 1), drawCalls);
+    if (profile) {
+        double n = static_cast<double>(stats.frames ? stats.frames : 1);
+        std::printf("passes (ms a frame, each waited for): shadows %.2f, clear %.2f, solid %.2f, sky %.2f, "
+                    "see-through and particles %.2f, interface %.2f\n",
+                    passes.shadows / n, passes.clear / n, passes.opaque / n, passes.sky / n, passes.overlays / n,
+                    passes.interface / n);
+    }
+    return 0;
+}
