@@ -1,12 +1,23 @@
 #include "content/GameContent.h"
 
+#include "content/GameWiring.h"
 #include "content/scenes/MenuScene.h"
 #include "content/templates/GarageData.h"
+#include "content/templates/TruckTemplates.h"
+#include "content/templates/EffectTemplates.h"
+#include "content/templates/ResultsTemplates.h"
+#include "content/scenes/ArenaScene.h"
 
 namespace content {
 
 void RegisterGameContent() {
+    WireGameHooks();
+    DefineLayers();
     RegisterSaveTemplates();
+    RegisterTruckTemplates();
+    RegisterEffectTemplates();
+    RegisterResultsTemplates();
+    RegisterArenaScenes();
     RegisterMenuScene();
 }
 

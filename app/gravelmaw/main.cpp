@@ -1,4 +1,5 @@
-// The game. A window when a display exists (and the renderer is built in), otherwise headless.
+// The game. A window when a display exists (and the renderer is built in), otherwise a
+// headless match against bots.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -6,16 +7,57 @@
 #include <vector>
 
 #include "app/gravelmaw/CommandLine.h"
+#include "app/gravelmaw/HeadlessDirector.h"
 #include "content/GameContent.h"
 #include "content/scenes/MenuScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/lobby/CountriesFlags.h"
+#include "kits/rooms/RoomService.h"
+
+namespace {
+
+double wallSeconds() {
+    using clock = std::chrono::steady_clock;
+    static const auto start = clock::now();
+    return std::chrono::duration<double>(clock::now() - start).count();
+}
+
+// One headless match from the menu scene to its results, on the virtual clock.
+int RunHeadless(const CommandLine& cl) {
+    engine::Engine& eng = engine::Engine::get();
+    engine::SceneManager::LoadScene(content::kMenuSceneName);
+    eng.Tick();  // the menu scene: the save controller loads or writes the save
+
+    engine::GameObject* directorObject = eng.scene().CreateGameObject("HeadlessDirector");
+    engine::DontDestroyOnLoad(directorObject);
+    auto* director = directorObject->AddComponent<HeadlessDirector>();
+    HeadlessDirector::ParseMode(cl.mode.empty() ? "single-race" : cl.mode, director->mode);
+    director->arena = cl.arena;
+    director->level = cl.level;
+    director->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
+
+    // a match takes minutes of game time; stop runaway runs after an hour of it
+    const long long limit = cl.frames >= 0 ? cl.frames : static_cast<long long>(3600 / eng.virtualFrameSeconds());
+    long long frame = 0;
+    while (!engine::Application::quitRequested() && frame < limit) {
+        eng.Tick();
+        ++frame;
+    }
+    double game = director->finished() ? director->matchGameSeconds() : engine::Time::timeAsDouble();
+    std::printf("match over: game time %.2f s, wall time %.2f s\n", game, wallSeconds());
+    return director->finished() || cl.frames >= 0 ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    wallSeconds();
     CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
@@ -30,26 +72,22 @@ int main(int argc, char** argv) {
     if (!cl.dataDir.empty()) engine::Application::setPersistentDataPath(cl.dataDir);
     engine::Random::InitState(cl.seed.value_or(static_cast<unsigned>(std::random_device{}())));
     engine::LogSink::setEcho(std::getenv("GRAVELMAW_LOG") != nullptr);
+    std::vector<std::string> roomArgs = {"gravelmaw"};
+    roomArgs.insert(roomArgs.end(), cl.passThrough.begin(), cl.passThrough.end());
+    if (!rooms::RoomService::Instance().ConfigureFromArguments(roomArgs)) {
+        std::fprintf(stderr, "gravelmaw: --server takes HOST:PORT\n");
+        return 2;
+    }
+    // The country is detected from an outside service; a setting, off unless asked for.
+    const char* geo = std::getenv("GRAVELMAW_GEOLOCATION_URL");
+    CountriesFlags::geolocationEndpoint = geo ? geo : "";
 
+    content::RegisterGameContent();
+    CountriesFlags::RegisterFlagImages(GM_ASSETS_DIR "/flags");
     if (!cl.headless) {
         const char* display = std::getenv("DISPLAY");
         std::puts(display && *display ? "this build has no window yet: playing headless"
                                       : "no display found: playing headless");
     }
-
-    content::RegisterGameContent();
-    engine::Engine& eng = engine::Engine::get();
-    engine::SceneManager::LoadScene(content::kMenuSceneName);
-
-    // Until the menus can drive a match by themselves, a headless run without --frames shows
-    // the menu scene for ten seconds.
-    if (cl.frames < 0) cl.frames = 600;
-    long long frame = 0;
-    while (!engine::Application::quitRequested() && (cl.frames < 0 || frame < cl.frames)) {
-        eng.Tick();
-        ++frame;
-    }
-    std::printf("ran %lld frames, game time %.2f s, scene \"%s\"\n", frame, engine::Time::time(),
-                engine::SceneManager::GetActiveSceneName().c_str());
-    return 0;
+    return RunHeadless(cl);
 }

@@ -5,8 +5,18 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "content/ui/UiBuilder.h"
+#include "game/hud/HealthUIKit.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/HealthAndDamage.h"
 #include "game/combat/PlayerManager.h"
 #include "game/core/NetworkedTruck.h"
 #include "game/race/PlayerPositionController.h"
@@ -23,17 +33,46 @@ void DefineLayers() {
     engine::LayerMask::Define(kPowerupsLayer, "Powerups");
     engine::LayerMask::Define(kProjectilesLayer, "Projectiles");
     engine::LayerMask::Define(kTrackLayer, "Track");
+    engine::LayerMask::Define(kWreckLayer, "Wreck");
+    // wreck pieces fly apart among the trucks without stopping them
+    engine::Physics::IgnoreLayerCollision(kVehiclesLayer, kWreckLayer, true);
 }
 
 namespace {
 
-void buildChassis(engine::GameObject& root, const TruckLook& look) {
+void visual(engine::GameObject& o, engine::PrimitiveType type, engine::Vector3 size, engine::Color colour,
+            engine::Vector3 centre = engine::Vector3::zero()) {
+    auto* r = o.AddComponent<engine::MeshRenderer>();
+    r->primitive = type;
+    r->size = size;
+    r->center = centre;
+    r->material.color = colour;
+}
+
+// Body (its collider on a child at the middle of the truck, so that shots chasing it aim at
+// the middle), cab and bed, four wheels, the gun in front of the bonnet.
+void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
     engine::Scene& scene = root.scene();
     root.layer = kVehiclesLayer;
-    root.tag = "Player";
-    auto* box = root.AddComponent<engine::BoxCollider>();
-    box->setSize({look.width, look.height, look.length});
-    box->setCenter({0, 1.6f, 0});
+    root.tag = bot ? "Untagged" : "Player";
+    const engine::Color paint{look.r, look.g, look.b, 1};
+    engine::GameObject* body = scene.CreateGameObject("Body", &root.transform());
+    body->layer = kVehiclesLayer;
+    // Bots' bodies are what other trucks aim at; checkpoints and the finish know a truck by a
+    // collider tagged "PlayerCollider", which every truck has on its cab.
+    body->tag = bot ? "AICarCollider" : "PlayerCollider";
+    body->transform().setLocalPosition({0, 1.6f, 0});
+    body->AddComponent<engine::BoxCollider>()->setSize({look.width, look.height, look.length});
+    visual(*body, engine::PrimitiveType::Box, {look.width, look.height * 0.55f, look.length}, paint, {0, -0.35f, 0});
+    engine::GameObject* cab = scene.CreateGameObject("Cab", &body->transform());
+    cab->layer = kVehiclesLayer;
+    cab->tag = "PlayerCollider";
+    const engine::Vector3 cabSize{look.width * 0.92f, look.height * 0.6f, look.length * 0.32f};
+    cab->transform().setLocalPosition({0, 0.45f, look.length * 0.28f});
+    cab->AddComponent<engine::BoxCollider>()->setSize(cabSize);
+    visual(*cab, engine::PrimitiveType::Box, cabSize, paint * 0.8f + engine::Color(0.06f, 0.06f, 0.06f));
+    visual(*scene.CreateGameObject("Grille", &body->transform()), engine::PrimitiveType::Box,
+           {look.width * 0.8f, look.height * 0.3f, 0.1f}, engine::Color(0.1f, 0.1f, 0.1f), {0, -0.2f, look.length / 2});
     root.AddComponent<engine::Rigidbody>();
     auto* car = root.AddComponent<vehicle::CarController>();
     car->mass = look.mass;
@@ -51,14 +90,48 @@ void buildChassis(engine::GameObject& root, const TruckLook& look) {
         auto* wheel = w->AddComponent<vehicle::CarWheel>();
         wheel->steer = front;
         wheel->handbrake = !front;
+        engine::GameObject* tyre = scene.CreateGameObject("Tyre", &w->transform());
+        tyre->transform().setLocalRotation(engine::Quaternion::Euler(0, 0, 90));
+        visual(*tyre, engine::PrimitiveType::Cylinder, {1.1f, 0.55f, 1.1f}, engine::Color(0.08f, 0.08f, 0.08f));
+        wheel->visual = engine::Ref<engine::GameObject>(tyre);
     }
+    engine::GameObject* gun = scene.CreateGameObject("Gun", &root.transform());
+    gun->transform().setLocalPosition({0, 1.6f, look.length / 2 + 1.0f});
 }
 
-// What every racing truck carries: race progress and the combat controller.
+// The name plate over the truck: a small world-space panel with name, flag and health bar.
+void addPlate(engine::GameObject& root) {
+    engine::Scene& scene = root.scene();
+    engine::GameObject* plate = scene.CreateGameObject("HealthPlate", &root.transform());
+    plate->transform().setLocalPosition({0, 4.2f, 0});
+    plate->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    auto* canvas = plate->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    plate->AddComponent<engine::RectTransform>()->sizeDelta = {300, 90};
+    auto* kit = plate->AddComponent<HealthUIKit>();
+    engine::GameObject* panel = ui::Fill(plate->transform(), "Panel");
+    kit->healthPanel = engine::Ref<engine::GameObject>(panel);
+    kit->enemyName = engine::Ref<engine::Text>(
+        ui::Label(panel->transform(), "Name", "", 34, engine::Color::white(), ui::kTop, {30, 0}, {240, 44}));
+    kit->countryFlagImg = engine::Ref<engine::Image>(
+        ui::Panel(panel->transform(), "Flag", engine::Color::white(), ui::kTopLeft, {0, -4}, {56, 36}));
+    engine::GameObject* bar = ui::Element(panel->transform(), "Health", ui::kBottom, {0, 6}, {280, 22});
+    ui::Panel(bar->transform(), "Back", engine::Color(0, 0, 0, 0.6f), ui::kCentre, {0, 0}, {280, 22});
+    auto* fill = ui::Panel(bar->transform(), "Fill", engine::Color(0.85f, 0.15f, 0.1f, 1), ui::kLeft, {0, 0}, {280, 22});
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->fillRect = engine::Ref<engine::RectTransform>(fill->gameObject().GetComponent<engine::RectTransform>());
+    kit->healthSlider = engine::Ref<engine::Slider>(slider);
+}
+
+// What every racing truck carries: race progress, health and the combat controller.
 void addRaceAndCombat(engine::GameObject& root, bool isBot) {
     auto* progress = root.AddComponent<PlayerPositionController>();
     progress->isAI = isBot;
-    root.AddComponent<PlayerManager>();
+    root.AddComponent<HealthAndDamage>();
+    auto* combat = root.AddComponent<PlayerManager>();
+    combat->gun = engine::Ref<engine::GameObject>(root.transform().Find("Gun") ? &root.transform().Find("Gun")->gameObject() : nullptr);
+    combat->isAI = isBot;
+    addPlate(root);
 }
 
 TruckLook garageLook(size_t i) {
@@ -82,7 +155,7 @@ void RegisterTruckTemplates() {
     for (size_t i = 0; i < kGarageTrucks.size(); ++i) {
         TruckLook look = garageLook(i);
         engine::Prefabs::Register(std::string("Trucks/") + kGarageTrucks[i].name, [look](engine::GameObject& root) {
-            buildChassis(root, look);
+            buildChassis(root, look, false);
             root.AddComponent<rooms::NetworkView>();
             root.AddComponent<vehicle::NetworkSync>();
             root.AddComponent<NetworkedTruck>();
@@ -95,8 +168,7 @@ void RegisterTruckTemplates() {
     for (size_t i = 0; i < std::size(kBotTrucks); ++i) {
         TruckLook look = bots[i];
         engine::Prefabs::Register(kBotTrucks[i], [look](engine::GameObject& root) {
-            buildChassis(root, look);
-            root.tag = "Untagged";
+            buildChassis(root, look, true);
             // the driver waits for the start countdown to switch it on
             root.AddComponent<vehicle::AIController>()->setEnabled(false);
             addRaceAndCombat(root, true);

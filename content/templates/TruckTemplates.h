@@ -8,7 +8,7 @@ class GameObject;
 namespace content {
 
 // Layers of the game's scenes.
-enum Layers : int { kVehiclesLayer = 8, kPowerupsLayer = 9, kProjectilesLayer = 10, kTrackLayer = 11 };
+enum Layers : int { kVehiclesLayer = 8, kPowerupsLayer = 9, kProjectilesLayer = 10, kTrackLayer = 11, kWreckLayer = 12 };
 void DefineLayers();
 
 // Truck templates: "Trucks/<garage name>" (networked, driven by a player) and

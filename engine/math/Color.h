@@ -14,6 +14,8 @@ struct Color {
     static constexpr Color blue() { return {0, 0, 1, 1}; }
     static constexpr Color yellow() { return {1, 0.92156863f, 0.015686275f, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
+    constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a}; }
+    constexpr Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a}; }
     constexpr bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     static constexpr Color Lerp(const Color& x, const Color& y, float t) {
         t = t < 0 ? 0 : (t > 1 ? 1 : t);

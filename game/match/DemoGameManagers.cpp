@@ -22,6 +22,7 @@
 #include "game/match/VehicleSpawner.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/race/LevelsManager.h"
+#include "game/race/RaceHooks.h"
 #include "game/results/AnnouncerModal.h"
 #include "game/results/EndGameModal.h"
 #include "game/results/LeaderboardElement.h"
@@ -49,6 +50,7 @@ void DemoGameManagers::Awake() {
     aiPlayersLis.clear();
     MatchHooks::addAiPlayer = [this](PlayerPositionController* p) { addAiPlayer(p); };
     MatchHooks::updatePosition = [this] { updatePosition(); };
+    RaceHooks::matchWaypoints = [this] { return waypointsContainer.get(); };
     if (!MultiPlayerGame::isDemolition && !MultiPlayerGame::isLevelMode && levelManager)
         MultiPlayerMAXRound = levelManager->MultiPlayerMAXRound;
 }
@@ -64,7 +66,9 @@ void DemoGameManagers::OnDisable() {
 }
 
 void DemoGameManagers::OnDestroy() {
-    if (Instance.get() == this) MatchHooks::Clear();
+    if (Instance.get() != this) return;
+    MatchHooks::Clear();
+    RaceHooks::matchWaypoints = nullptr;
 }
 
 void DemoGameManagers::Start() {

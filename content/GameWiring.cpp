@@ -1,0 +1,25 @@
+#include "content/GameWiring.h"
+
+#include "engine/core/GameObject.h"
+#include "game/combat/PlayerManager.h"
+#include "game/hud/ConnectHudHooks.h"
+#include "game/lobby/CountriesFlags.h"
+#include "game/race/RaceHooks.h"
+#include "game/results/EndGameCountDown.h"
+
+namespace content {
+
+void WireGameHooks() {
+    PlayerManager::ConnectRaceHooks();
+    ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
+    RaceHooks::startCountDown = [](engine::Component& label, float seconds, std::function<void()> done) {
+        auto* countdown = dynamic_cast<EndGameCountDown*>(&label);
+        if (!countdown) return false;
+        countdown->StartCountDown(seconds, std::move(done));
+        return true;
+    };
+    // no advert networks yet: no rewarded video is ever ready
+    RaceHooks::isRewardedAdReady = [] { return false; };
+}
+
+}  // namespace content

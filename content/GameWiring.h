@@ -1,0 +1,10 @@
+#pragma once
+
+namespace content {
+
+// Connects the calls that folders low in the game make into folders above them (race code
+// asking the combat controller whether a truck is dead, the results' countdown label, ...).
+// Part of registering the content; tests that reset the process call it again.
+void WireGameHooks();
+
+}  // namespace content

@@ -1,0 +1,25 @@
+#include "content/scenes/KeyboardControls.h"
+
+#include "engine/input/Input.h"
+#include "game/hud/HudMenuManager.h"
+#include "kits/vehicle/MobileButtons.h"
+#include "kits/vehicle/VehicleCamera.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+
+namespace content {
+
+void KeyboardControls::Update() {
+    using engine::Input;
+    using engine::KeyCode;
+    if (auto* hud = HudMenuManager::instance.get()) {
+        if (Input::GetKeyDown(KeyCode::F)) hud->OnDownShootBullets();
+        if (Input::GetKeyUp(KeyCode::F)) hud->OnUpShootBullets();
+    }
+    if (Input::GetKeyDown(KeyCode::N))
+        if (auto* buttons = vehicle::MobileButtons::Instance()) buttons->FireNitroBoost();
+    if (Input::GetKeyDown(KeyCode::C))
+        if (auto* registry = vehicle::VehicleSceneManager::Instance())
+            if (auto* camera = registry->activePlayerCamera.get()) camera->ChangeCamera();
+}
+
+}  // namespace content
