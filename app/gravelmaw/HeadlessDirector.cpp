@@ -14,6 +14,7 @@
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/VehicleKit.h"
 #include "game/match/DemoGameManagers.h"
+#include "game/match/EliminationModeController.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/race/LevelsManager.h"
 #include "game/results/EndGameModal.h"
@@ -154,6 +155,17 @@ void HeadlessDirector::inMatchFrame() {
     }
     auto* manager = DemoGameManagers::Instance.get();
     auto* modal = manager ? manager->endGameModal() : nullptr;
+    auto* panel = EliminationModeController::Instance.get();
+    if (!resultsPrinted_ && mode == Mode::TimeTrial && panel && panel->TimeTrialGameOverUI &&
+        panel->TimeTrialGameOverUI->activeInHierarchy()) {
+        matchEnd_ = now;
+        resultsPrinted_ = true;
+        auto* levels = LevelsManager::instance.get();
+        float run = levels ? levels->endTime - levels->startTime : 0;
+        print("results: time trial, arena " + std::to_string(arena) + ", run " + fmt("%.2f", run) + " s");
+        if (auto* data = save(); data && arena >= 1 && arena <= static_cast<int>(data->BestTime.size()))
+            print("  best time " + fmt("%.2f", data->BestTime[static_cast<size_t>(arena - 1)]) + " s");
+    }
     if (!resultsPrinted_ && modal && modal->gameObject().activeInHierarchy()) {
         matchEnd_ = now;
         resultsPrinted_ = true;

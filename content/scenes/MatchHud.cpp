@@ -10,7 +10,9 @@
 #include "game/hud/HudMenuManager.h"
 #include "game/match/EliminationModeController.h"
 #include "game/match/ReadyToGO.h"
+#include "game/race/TimeTrialController.h"
 #include "game/race/TimeTrialTimer.h"
+#include "game/results/EndGameCountDown.h"
 #include "game/results/AnnouncerModal.h"
 
 namespace content {
@@ -110,7 +112,19 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     panel->timeTrialTimer = Ref<TimeTrialTimer>(timer);
     panel->BestTime = Ref<engine::Text>(Label(trial->transform(), "BestTime", "", 22, kAmber, kBottom, {0, -30}, {400, 30}));
     panel->TimeTrialGamePlayeUI = hidden(trial);
-    panel->TimeTrialGameOverUI = hidden(Element(root, "TimeTrialGameOverUI", kCentre, {0, 0}, {900, 600}));
+    // the time-trial results: shown by the match end, it grants the rewards and keeps the time
+    GameObject* trialOver = Element(root, "TimeTrialGameOverUI", kCentre, {0, 0}, {900, 520});
+    Panel(trialOver->transform(), "Back", Color(0.03f, 0.03f, 0.05f, 0.9f), kCentre, {0, 0}, {900, 520});
+    Label(trialOver->transform(), "Title", "TIME TRIAL", 52, kAmber, kTop, {0, -20}, {800, 70});
+    auto* trialResults = trialOver->AddComponent<TimeTrialController>();
+    trialResults->currenttimeForTimeMode = Ref<engine::Text>(Label(trialOver->transform(), "Time", "", 40, kWhite, kTop, {0, -120}, {800, 60}));
+    trialResults->besttimeForTimeMode = Ref<engine::Text>(Label(trialOver->transform(), "Best", "", 32, kAmber, kTop, {0, -190}, {800, 50}));
+    trialResults->goldRewardForTimeMode = Ref<engine::Text>(Label(trialOver->transform(), "Gold", "", 32, kWhite, kTop, {-200, -270}, {360, 50}));
+    trialResults->cashRewardForTimeMode = Ref<engine::Text>(Label(trialOver->transform(), "Cash", "", 32, kWhite, kTop, {200, -270}, {360, 50}));
+    auto* leaving = Element(trialOver->transform(), "CountDown", kBottom, {0, 40}, {400, 50})->AddComponent<EndGameCountDown>();
+    leaving->m_CountDown = Ref<engine::Text>(leaving->gameObject().AddComponent<engine::Text>());
+    trialResults->m_CountDown = Ref<engine::Component>(leaving);
+    panel->TimeTrialGameOverUI = hidden(trialOver);
 
     // announcer
     GameObject* announcerObj = Element(root, "Announcer", kCentre, {0, 60}, {900, 160});
