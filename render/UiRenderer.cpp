@@ -250,7 +250,7 @@ void UiRenderer::drawOpenDropdown() {
         style.color = ink;
         style.alignment = engine::TextAnchor::MiddleLeft;
         style.snapToPixels = true;
-        if (i == d->value()) drawLetters(layout_.Layout("\xE2\x9C\x93", {x, row.y, row.height, row.height}, style));
+        if (i == d->value()) drawLetters(layout_.Layout("<b>\xE2\x9C\x93</b>", {x, row.y, row.height, row.height}, style));
         x += style.size;
         if (const auto& picture = d->options[static_cast<size_t>(i)].image) {
             float h = row.height * 0.7f;
