@@ -4,6 +4,11 @@
 #include <string>
 
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/resources/ImageLoader.h"
 #include "engine/ui/Screen.h"
 #include "game/presentation/ScreenCapture.h"
@@ -12,6 +17,7 @@
 
 using namespace rendertest;
 using engine::Color;
+using engine::GameObject;
 using engine::Rect;
 
 namespace {
@@ -82,6 +88,70 @@ TEST_F(WindowedDrawing, TheHudHoldsItsCornersInASmallerWindow) {
     EXPECT_NEAR(lap.yMax(), 360 - 50 / 2, 0.5f);
     EXPECT_GT(shot.Count(lap, kLapInk), 60);
     EXPECT_GT(shot.Count(*arena.position->rectTransform()->ScreenRect(), kPositionInk), 100);
+}
+
+TEST_F(WindowedDrawing, ADynamicMeshIsDrawnWhereItsLatestVerticesAre) {
+    Arena arena = BuildArena(scene());
+    // A dark see-through strip on the road, as tyre marks are, rebuilt between frames.
+    auto marks = engine::Mesh::Create("marks");
+    marks->MarkDynamic();
+    auto strip = [&](float x) {
+        marks->SetVertices({{x - 0.5f, 0.06f, 2}, {x - 0.5f, 0.06f, 6}, {x + 0.5f, 0.06f, 6}, {x + 0.5f, 0.06f, 2}});
+        marks->SetColors(std::vector<Color>(4, {0.05f, 0.0f, 0.3f, 0.9f}));
+        marks->SetTriangles({0, 1, 2, 0, 2, 3});
+    };
+    strip(-3);
+    auto* r = scene().CreateGameObject("Skidmarks")->AddComponent<engine::MeshRenderer>();
+    r->mesh = marks;
+    r->material.transparent = true;
+    r->material.unlit = true;
+    const Color ink{0.05f, 0.0f, 0.28f, 1};
+    engine::Vector3 left = arena.camera->WorldToScreenPoint({-3, 0.06f, 4});
+    engine::Vector3 right = arena.camera->WorldToScreenPoint({3, 0.06f, 4});
+    auto around = [](engine::Vector3 p) { return Rect{p.x - 6, p.y - 3, 12, 6}; };
+    Picture before, after;
+    RunAndGrab(Options(3), [&](long long frame) {
+        if (frame == 1) before = Grab();
+        if (frame == 1) strip(3);
+        if (frame == 3) after = Grab();
+    });
+    EXPECT_GT(before.Count(around(left), ink, 0.1f), 40);
+    EXPECT_EQ(before.Count(around(right), ink, 0.1f), 0);
+    EXPECT_EQ(after.Count(around(left), ink, 0.1f), 0);
+    EXPECT_GT(after.Count(around(right), ink, 0.1f), 40);
+}
+
+TEST_F(WindowedDrawing, ANamePlateStandsInTheWorldBehindWhatIsInFrontOfIt) {
+    Arena arena = BuildArena(scene());
+    // A plate above the yellow rival, facing the camera, and one hidden behind a wall.
+    auto plate = [&](const char* name, engine::Vector3 at) {
+        GameObject* o = scene().CreateGameObject(name);
+        o->transform().setPosition(at);
+        o->transform().setLocalScale({0.02f, 0.02f, 0.02f});
+        o->AddComponent<engine::RectTransform>()->sizeDelta = {150, 60};
+        o->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+        GameObject* flag = scene().CreateGameObject("Flag", &o->transform());
+        flag->AddComponent<engine::RectTransform>()->Stretch();
+        flag->AddComponent<engine::Image>()->color = kPositionInk;
+        return o;
+    };
+    plate("Plate", {4.5f, 4.5f, 16});
+    AddSolid(scene(), "Billboard", nullptr, engine::PrimitiveType::Box, {0, 3, 40}, {10, 6, 1}, {0.3f, 0.3f, 0.3f, 1});
+    plate("Hidden", {0, 3, 45});
+    Picture shot = RunAndGrab(Options(2));
+    // The plate's corners on screen bound where its colour may be.
+    Rect bounds = Rect::MinMax(1e9f, 1e9f, -1e9f, -1e9f);
+    for (float dx : {-1.5f, 1.5f})
+        for (float dy : {-0.6f, 0.6f}) {
+            engine::Vector3 p = arena.camera->WorldToScreenPoint({4.5f + dx, 4.5f + dy, 16});
+            bounds = Rect::MinMax(std::min(bounds.x, p.x), std::min(bounds.y, p.y), std::max(bounds.xMax(), p.x),
+                                  std::max(bounds.yMax(), p.y));
+        }
+    bounds = {bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2};
+    int onPlate = shot.Count(bounds, kPositionInk, 0.15f);
+    EXPECT_GT(onPlate, static_cast<int>(bounds.width * bounds.height * 0.6f));
+    int hud = shot.Count(*arena.position->rectTransform()->ScreenRect(), kPositionInk, 0.15f);
+    EXPECT_LT(shot.CountEverywhere(kPositionInk, 0.15f) - hud - onPlate, 5) << "the plate behind the billboard stays hidden";
 }
 
 TEST_F(WindowedDrawing, TheGameCanTakeScreenshotsOnlyWhileTheWindowIsOpen) {
