@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 class Rigidbody;
@@ -19,6 +20,9 @@ public:
     float rocketTurnSpeed = 50;  // degrees per second while chasing
     float rocketSpeed = 45;      // chase: 2.5 x this units per second
     float randomOffset = 0;      // radius of the random aim offset while chasing
+    // Layers the target search looks at. Every layer by default; a scene that keeps its trucks
+    // on their own layers narrows it, which makes each search far cheaper.
+    int targetLayers = engine::Physics::DefaultRaycastLayers;
 
     // Units from the projectile a hit must be to become the target.
     static constexpr float kMinimumTargetDistance = 5;

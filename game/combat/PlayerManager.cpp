@@ -149,7 +149,9 @@ void PlayerManager::RayCast() {
     const float radius = trucksCount ? 12.0f : 5.0f;
     const engine::Transform& from = muzzle();
     const vehicle::CarController* own = controllerV3.get();
-    for (const engine::RaycastHit& hit : engine::Physics::SphereCastAll(from.position(), radius, from.forward())) {
+    auto hits =
+        engine::Physics::SphereCastAll(from.position(), radius, from.forward(), engine::Physics::Infinity, targetLayers);
+    for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider) continue;
         GameObject& struck = hit.collider->gameObject();
         bool aiCar = struck.CompareTag("AICarCollider") && hit.distance > 5;

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
 
 namespace rooms {
 class NetworkView;
@@ -54,6 +55,8 @@ public:
     bool isLocalPlayer = false;                         // set by the vehicle spawner
     float lastHitTime = 0;                              // time of the last ram this truck dealt
     float hitDamage = 10;                               // a ram deals 1.5 x this
+    // Layers the gun's target search looks at (every layer unless the scene narrows it).
+    int targetLayers = engine::Physics::DefaultRaycastLayers;
 
     int missileCollected() const { return m_MissileCollected; }
 
