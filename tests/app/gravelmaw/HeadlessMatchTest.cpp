@@ -1,0 +1,124 @@
+// Whole matches through the game executable: `gravelmaw --headless --mode M --seed N`.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    std::vector<std::string> lines;
+};
+
+GameRun Execute(const std::string& command) {
+    GameRun run;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
+    int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+    return run;
+}
+
+std::filesystem::path FreshDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("gravelmaw-headless-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+GameRun Play(const std::string& args, const std::filesystem::path& dataDir) {
+    return Execute(std::string(GRAVELMAW_EXE) + " --headless " + args + " --data-dir " + dataDir.string());
+}
+
+nlohmann::json Save(const std::filesystem::path& dataDir) {
+    GameRun dump = Execute(std::string(GRAVELMAW_SAVE_EXE) + " dump " + (dataDir / "GameState.Gd").string());
+    return nlohmann::json::parse(dump.output, nullptr, false);
+}
+
+std::vector<std::string> ResultRows(const GameRun& run) {
+    std::vector<std::string> rows;
+    std::regex row(R"(^  [0-9]+\. .+ \(.*\) -?[0-9]+$)");
+    for (const auto& l : run.lines)
+        if (std::regex_match(l, row)) rows.push_back(l);
+    return rows;
+}
+
+// Everything but the wall time and where the save went.
+std::string GameOutput(const GameRun& run) {
+    std::string out;
+    for (const auto& l : run.lines)
+        if (l.rfind("saved:", 0) != 0 && l.rfind("match over:", 0) != 0) out += l + "\n";
+    return out;
+}
+
+TEST(HeadlessMatch, SingleRaceAgainstTwoBotsEndsRankedRewardedAndSaved) {
+    auto dir = FreshDir("race");
+    GameRun run = Play("--mode single-race --arena 1 --seed 11", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ResultRows(run).size(), 3u) << run.output;
+    // the last line says how long the match took, in game and wall seconds
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_TRUE(std::regex_match(run.lines.back(), std::regex(R"(match over: game time [0-9]+\.[0-9]+ s, wall time [0-9]+\.[0-9]+ s)")))
+        << run.lines.back();
+    // rewards were added to the starting balances and saved
+    std::smatch m;
+    std::regex rewards(R"(rewards: gold \+([0-9]+), cash \+([0-9]+), experience \+([0-9]+))");
+    ASSERT_TRUE(std::regex_search(run.output, m, rewards)) << run.output;
+    int gold = std::stoi(m[1]), cash = std::stoi(m[2]), xp = std::stoi(m[3]);
+    EXPECT_GT(gold, 0);
+    EXPECT_GE(cash, 500);
+    EXPECT_GT(xp, 0);
+    nlohmann::json save = Save(dir);
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["PlayerGold"].get<int>(), 2000 + gold);
+    EXPECT_EQ(save["PlayerCash"].get<int>(), 5000 + cash);
+    EXPECT_EQ(save["xpoints"].get<int>(), xp);
+    EXPECT_EQ(save["multiplayerLevel"].get<int>(), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessMatch, TheSameSeedPlaysTheSameMatch) {
+    auto a = FreshDir("seed-a"), b = FreshDir("seed-b");
+    GameRun first = Play("--mode single-race --seed 4", a);
+    GameRun second = Play("--mode single-race --seed 4", b);
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(GameOutput(first), GameOutput(second));
+    std::filesystem::remove_all(a);
+    std::filesystem::remove_all(b);
+}
+
+TEST(HeadlessMatch, TimeTrialStoresABestTimeForTheArena) {
+    auto dir = FreshDir("trial");
+    GameRun run = Play("--mode time-trial --arena 1 --seed 2", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(ResultRows(run).empty()) << "a time trial has no bots";
+    nlohmann::json save = Save(dir);
+    ASSERT_TRUE(save.is_object());
+    ASSERT_GE(save["BestTime"].size(), 1u);
+    float best = save["BestTime"][0].get<float>();
+    EXPECT_GT(best, 0.0f);
+    EXPECT_LT(best, 1500.0f);  // 1500 means "no time yet"
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessMatch, BadOptionsAreRefusedWithUsage) {
+    GameRun run = Execute(std::string(GRAVELMAW_EXE) + " --headless --mode drifting");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("usage:"), std::string::npos);
+    run = Execute(std::string(GRAVELMAW_EXE) + " --headless --arena 9 --frames 400 --data-dir " + FreshDir("arena9").string());
+    EXPECT_NE(run.output.find("no scene for arena 9"), std::string::npos) << run.output;
+}
+
+}  // namespace
