@@ -18,6 +18,7 @@
 #include "game/combat/ObjectPool.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
+#include "game/core/ProcessStart.h"
 #include "game/race/LevelsManager.h"
 #include "game/race/PlayerPositionController.h"
 #include "game/race/RaceHooks.h"
@@ -58,6 +59,12 @@ bool usableRotation(const Quaternion& q, Quaternion& normalised) {
 }
 
 PlayerPositionController* progressOf(GameObject& truck) { return truck.GetComponent<PlayerPositionController>(); }
+
+// Tests put the process back to its start; the announcement hook goes with it.
+const bool registered = [] {
+    ProcessStart::Register([] { PlayerManager::announceKill = nullptr; });
+    return true;
+}();
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "tests/game/combat/CombatFixture.h"
 
+#include "game/race/RaceHooks.h"
 #include "kits/rooms/MessageInfo.h"
 
 namespace {
@@ -156,6 +157,16 @@ TEST_F(CombatControllerTest, PickupsAndCurrencyReachTheHudEvents) {
     truck->networkView->RPC(PlayerManager::kAnnounceKill, rooms::RpcTarget::All, std::string("Ann wrecked Bob"));
     truck->networkView->RPC(PlayerManager::kAnnounceKill, rooms::RpcTarget::All, 3);
     EXPECT_EQ(announced, std::vector<std::string>{"Ann wrecked Bob"}) << "a mistyped call is not shown";
+}
+
+TEST_F(CombatControllerTest, RaceProgressFindsTheCombatControllerAndItsDeath) {
+    PlayerManager* truck = NetworkedTruck({0, 0.3f, 0});
+    Step();
+    auto* progress = truck->gameObject().GetComponent<PlayerPositionController>();
+    EXPECT_EQ(progress->networkPlayer.get(), truck);
+    EXPECT_FALSE(RaceHooks::IsCombatDead(truck));
+    truck->health->TakeDamageAI(100, 1, -1);
+    EXPECT_TRUE(RaceHooks::IsCombatDead(truck));
 }
 
 // ---- bots ----
