@@ -19,6 +19,11 @@ endif()
 
 # Warnings for our own code; third-party headers come in as system includes.
 set(GM_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ 12 at -O2/-O3 reports std::string concatenation as overlapping memcpy (GCC bug 105329):
+  # a false alarm in library code, not ours.
+  list(APPEND GM_WARNINGS -Wno-restrict)
+endif()
 
 function(gm_warnings target)
   target_compile_options(${target} PRIVATE ${GM_WARNINGS})
