@@ -23,7 +23,8 @@ const rooms::Player* MissileExploder::OwnerPlayer() const {
 }
 
 void MissileExploder::Awake() {
-    if (!collider) collider = engine::Ref<engine::Collider>(gameObject().GetComponentInChildren<engine::Collider>(true));
+    if (!collider)
+        collider = engine::Ref<engine::Collider>(gameObject().GetComponentInChildren<engine::Collider>(true));
 }
 
 void MissileExploder::OnEnable() {

@@ -43,9 +43,11 @@ vehicle::VehicleCamera* kitCamera() {
     return registry ? registry->activePlayerCamera.get() : nullptr;
 }
 
+// By index: a child switched on may re-parent itself (and change the list) as it wakes.
 void activateWithChildren(GameObject& object) {
     object.SetActive(true);
-    for (engine::Transform* child : object.transform().children()) activateWithChildren(child->gameObject());
+    const auto& children = object.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) activateWithChildren(children[i]->gameObject());
 }
 
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -59,6 +61,14 @@ bool usableRotation(const Quaternion& q, Quaternion& normalised) {
 }
 
 PlayerPositionController* progressOf(GameObject& truck) { return truck.GetComponent<PlayerPositionController>(); }
+
+// One of the arena's respawn points, drawn by each client for itself (null when there is none).
+GameObject* randomRespawnPoint() {
+    LevelsManager* levels = LevelsManager::instance.get();
+    if (!levels || levels->randomRespawnPoints.empty()) return nullptr;
+    const auto& points = levels->randomRespawnPoints;
+    return points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))].get();
+}
 
 // Tests put the process back to its start; the announcement hook goes with it.
 const bool registered = [] {
@@ -156,8 +166,8 @@ void PlayerManager::RayCast() {
     const float radius = trucksCount ? 12.0f : 5.0f;
     const engine::Transform& from = muzzle();
     const vehicle::CarController* own = controllerV3.get();
-    auto hits =
-        engine::Physics::SphereCastAll(from.position(), radius, from.forward(), engine::Physics::Infinity, targetLayers);
+    auto hits = engine::Physics::SphereCastAll(from.position(), radius, from.forward(), engine::Physics::Infinity,
+                                               targetLayers);
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider) continue;
         GameObject& struck = hit.collider->gameObject();
@@ -359,7 +369,8 @@ void PlayerManager::CmdHitPlayer(GameObject* hitTruck, float Damage, std::int32_
         return;
     }
     rooms::Value credited = attacker > 0 ? rooms::Value(rooms::PlayerRef{attacker}) : rooms::Value();
-    view->RPCWithValues(HealthAndDamage::kTakeDamage, rooms::RpcTarget::All, {rooms::Value(Damage), rooms::Value(now), credited});
+    view->RPCWithValues(HealthAndDamage::kTakeDamage, rooms::RpcTarget::All,
+                        {rooms::Value(Damage), rooms::Value(now), credited});
 }
 
 // ---- death and respawn ----
@@ -398,12 +409,9 @@ void PlayerManager::RespawnPlayer() {
         if (controllerV3) controllerV3->canControl = true;
     } else {
         if (MultiPlayerGame::isDemolition)
-            if (LevelsManager* levels = LevelsManager::instance.get(); levels && !levels->randomRespawnPoints.empty()) {
-                const auto& points = levels->randomRespawnPoints;
-                if (GameObject* point = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))].get()) {
-                    position = point->transform().position();
-                    rotation = point->transform().rotation();
-                }
+            if (GameObject* point = randomRespawnPoint()) {
+                position = point->transform().position();
+                rotation = point->transform().rotation();
             }
         if (auto* sync = gameObject().GetComponent<vehicle::NetworkSync>()) sync->isDead = false;
         if (ownedHere())

@@ -175,7 +175,8 @@ TEST_F(CombatOnlineTest, CallsWithWrongArgumentsOrFromTheWrongClientAreDropped) 
     fromThem.senderActor = RemoteActor();
     mine->health->TakeDamage(NAN, 1.0f, nullptr, fromThem);
     EXPECT_EQ(engine::LogSink::Count("is not a hit"), 2u);
-    EXPECT_TRUE(engine::LogSink::Contains("RespawnPlayer on \"Truck\" refused: actor " + std::to_string(RemoteActor())));
+    EXPECT_TRUE(
+        engine::LogSink::Contains("RespawnPlayer on \"Truck\" refused: actor " + std::to_string(RemoteActor())));
     EXPECT_TRUE(engine::LogSink::Contains("RPCAddMissilePickup on \"Truck\" refused: actor"));
     EXPECT_TRUE(engine::LogSink::Contains("argument 1 is float, expected int"));
     EXPECT_TRUE(engine::LogSink::Contains("RPCFireDummyMissile on \"Truck\" refused: actor"));
