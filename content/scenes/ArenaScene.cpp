@@ -96,12 +96,13 @@ LevelsManager* buildLevels(engine::Scene& scene, const TrackLayout& layout, cons
     return levels;
 }
 
-// The finish line: a trigger across the road at the start line.
+// The finish line: a trigger across the road at the start line, held clear of the road surface
+// so that the physics has no resting contact to work out for it on every step.
 void buildFinish(engine::Scene& scene, const TrackLayout& layout) {
     GameObject* finish = scene.CreateGameObject("FinishPoint");
-    finish->transform().SetPositionAndRotation(layout.finishLine.position + Vector3{0, 2, 0}, layout.finishLine.rotation);
+    finish->transform().SetPositionAndRotation(layout.finishLine.position + Vector3{0, 2.5f, 0}, layout.finishLine.rotation);
     auto* box = finish->AddComponent<engine::BoxCollider>();
-    box->setSize({layout.width + 2, 4, 3});
+    box->setSize({layout.width - 1, 3.8f, 3});
     box->setIsTrigger(true);
     finish->AddComponent<engine::Rigidbody>()->setIsKinematic(true);
     finish->AddComponent<FinishPointMechanism>();

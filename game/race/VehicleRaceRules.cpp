@@ -41,7 +41,7 @@ void VehicleRaceRules::ModifyKeyboardInputs(vehicle::CarController& car, vehicle
 // --- every frame ---------------------------------------------------------------------------------
 
 void VehicleRaceRules::Update() {
-    std::vector<vehicle::CarController*> cars = engine::FindObjectsOfType<vehicle::CarController>(true);
+    const std::vector<vehicle::CarController*>& cars = vehicle::CarController::Enabled();
     watchControls(cars);
     if (MConstants::isRaceOver)
         applyRaceOver(cars);

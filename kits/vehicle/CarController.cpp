@@ -48,12 +48,25 @@ void CarController::Awake() {
     createSoundSources();
 }
 
+namespace {
+std::vector<CarController*>& enabledCars() {
+    static std::vector<CarController*> cars;
+    return cars;
+}
+}  // namespace
+
+const std::vector<CarController*>& CarController::Enabled() { return enabledCars(); }
+
 void CarController::OnEnable() {
     // The truck is built on the first physics step, once the body's shape and centre of mass
     // are known.
+    enabledCars().push_back(this);
 }
 
-void CarController::OnDisable() { destroyVehicle(); }
+void CarController::OnDisable() {
+    std::erase(enabledCars(), this);
+    destroyVehicle();
+}
 void CarController::OnDestroy() { destroyVehicle(); }
 
 bool CarController::buildVehicle() {

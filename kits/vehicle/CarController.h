@@ -56,6 +56,9 @@ public:
     // listeners may change them (the game's auto-brake after the finish).
     engine::Event<CarController&, DriverInputs&> playerInputModifiers;
 
+    // Every enabled car controller, in the order they were enabled (no scene scan needed).
+    static const std::vector<CarController*>& Enabled();
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
