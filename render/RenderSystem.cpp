@@ -47,7 +47,7 @@ void RenderSystem::DrawFrame() {
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     CameraView view;
-    if (const engine::Camera* cam = engine::Camera::main())
+    if (const engine::Camera* cam = engine::Camera::shown())
         view = ViewMath::FromCamera(*cam, aspect);
     else  // no camera: a look over the middle of the scene, as an editor would show it
         view = ViewMath::FromPose({0, 12, -24}, engine::Quaternion::Euler(25, 0, 0), 60, aspect, 0.3f, 1000);

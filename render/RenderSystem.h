@@ -15,9 +15,9 @@ class TextureCache;
 class UiRenderer;
 class Window;
 
-// The window's part of the frame: after the LateUpdates it draws the scene through the main
-// camera, the interfaces standing in it and then the screen's interfaces over it, hands the
-// audio sources to the mixer and shows the picture.
+// The window's part of the frame: after the LateUpdates it draws the scene through the
+// camera on screen (Camera::shown), the interfaces standing in it and then the screen's
+// interfaces over it, hands the audio sources to the mixer and shows the picture.
 class RenderSystem : public engine::EngineSystem {
 public:
     struct Options {

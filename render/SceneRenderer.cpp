@@ -192,7 +192,7 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     if (shadowsReady_) drawShadows(frame, view, width, height);
     markPass(times_.shadows);
 
-    const engine::Camera* cam = engine::Camera::main();
+    const engine::Camera* cam = engine::Camera::shown();
     bool solid = cam && cam->clearFlags == engine::Camera::ClearFlags::SolidColor;
     glViewport(0, 0, width, height);
     if (solid) {

@@ -34,6 +34,15 @@ std::vector<Camera*> Camera::allCameras() {
     return live;
 }
 
+Camera* Camera::shown() {
+    std::vector<Camera*> cams = allCameras();
+    if (cams.empty()) return nullptr;
+    const float deepest = cams.back()->depth;
+    Camera* main = Camera::main();
+    if (main && main->depth == deepest) return main;
+    return cams.back();
+}
+
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

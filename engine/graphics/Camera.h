@@ -26,6 +26,10 @@ public:
     static Camera* main();
     // Every enabled camera by depth (equal depths in the order they were enabled).
     static std::vector<Camera*> allCameras();
+    // The camera whose picture fills the screen: every camera draws the whole screen, so the
+    // deepest enabled one covers the rest (an intro camera over the chase camera). Among equal
+    // depths the main camera wins, then the one enabled last. nullptr when none is enabled.
+    static Camera* shown();
 
     // Width over height of the screen.
     float aspect() const;

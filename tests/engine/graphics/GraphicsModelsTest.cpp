@@ -52,6 +52,20 @@ TEST_F(GraphicsModels, AllCamerasAreOrderedByDepth) {
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{world, mirror, hud}));
 }
 
+TEST_F(GraphicsModels, TheDeepestCameraIsOnScreenAndTheMainOneAmongEquals) {
+    EXPECT_EQ(Camera::shown(), nullptr);
+    Camera* chase = MakeCamera("chase", "MainCamera");
+    Camera* spare = MakeCamera("spare");
+    EXPECT_EQ(Camera::shown(), chase);
+    Camera* intro = MakeCamera("intro");
+    intro->depth = 1;
+    EXPECT_EQ(Camera::shown(), intro) << "the start's fly-by covers the chase view";
+    intro->setEnabled(false);
+    EXPECT_EQ(Camera::shown(), chase);
+    chase->setEnabled(false);
+    EXPECT_EQ(Camera::shown(), spare);
+}
+
 TEST_F(GraphicsModels, WorldPointsLandOnTheScreenWhereTheCameraSeesThem) {
     Screen::SetResolution(1280, 720);
     Camera* cam = MakeCamera("cam", "MainCamera");
