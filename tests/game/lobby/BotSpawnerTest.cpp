@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
-#include "engine/testing/EngineFixture.h"
 #include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
 #include "game/core/MatchHooks.h"
@@ -163,9 +162,12 @@ TEST_F(BotSpawner, EachBotTakesItsOwnTemplateRouteAndBehaviourOutOfTheLists) {
         ASSERT_EQ(spawner->eneyVehicle.size(), 1u);
         ASSERT_EQ(spawner->waypointsContainer.size(), 1u);
         ASSERT_EQ(spawner->aIType.size(), 2u);
+        // what is left is exactly what the two bots did not take
         EXPECT_EQ(Without(templatesBefore, templates), std::multiset<std::string>{spawner->eneyVehicle[0]});
-        EXPECT_EQ(Without(routesBefore, routes), std::multiset<vehicle::WaypointsContainer*>{spawner->waypointsContainer[0].get()});
-        EXPECT_EQ(Without(behavioursBefore, behaviours), std::multiset<int>(spawner->aIType.begin(), spawner->aIType.end()));
+        EXPECT_EQ(Without(routesBefore, routes),
+                  std::multiset<vehicle::WaypointsContainer*>{spawner->waypointsContainer[0].get()});
+        EXPECT_EQ(Without(behavioursBefore, behaviours),
+                  std::multiset<int>(spawner->aIType.begin(), spawner->aIType.end()));
     }
 }
 
