@@ -9,7 +9,7 @@ packages=(
   libbullet-dev libenet-dev
   nlohmann-json3-dev libcpp-httplib-dev libstb-dev libglm-dev
   libsdl2-dev libimgui-dev fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth time
   mono-mcs
   clang libclang-rt-14-dev
 )
