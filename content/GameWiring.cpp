@@ -6,12 +6,17 @@
 #include "game/lobby/CountriesFlags.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
+#include "game/results/InGameNotificationManager.h"
 
 namespace content {
 
 void WireGameHooks() {
     PlayerManager::ConnectRaceHooks();
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
+    // kill phrases go to the match's notification list
+    PlayerManager::announceKill = [](const std::string& message) {
+        if (auto* notices = InGameNotificationManager::s_Instance()) notices->Notify(message);
+    };
     RaceHooks::startCountDown = [](engine::Component& label, float seconds, std::function<void()> done) {
         auto* countdown = dynamic_cast<EndGameCountDown*>(&label);
         if (!countdown) return false;

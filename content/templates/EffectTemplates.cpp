@@ -44,7 +44,7 @@ void projectile(GameObject& root, bool bullet) {
     auto* exploder = root.AddComponent<MissileExploder>();
     exploder->collider = engine::Ref<engine::Collider>(capsule);
     exploder->isBullet = bullet;
-    root.AddComponent<Homing>();
+    root.AddComponent<Homing>()->targetLayers = 1 << kVehiclesLayer;
     // a shot that meets nothing goes back to the pool after a while
     auto* expiry = root.AddComponent<SelfDeactivator>();
     expiry->timeToDecative = bullet ? 3 : 6;

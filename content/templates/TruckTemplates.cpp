@@ -34,8 +34,10 @@ void DefineLayers() {
     engine::LayerMask::Define(kProjectilesLayer, "Projectiles");
     engine::LayerMask::Define(kTrackLayer, "Track");
     engine::LayerMask::Define(kWreckLayer, "Wreck");
-    // wreck pieces fly apart among the trucks without stopping them
+    // wreck pieces fly apart among the trucks without stopping them; a fan of bullets does not
+    // blow itself up at the muzzle
     engine::Physics::IgnoreLayerCollision(kVehiclesLayer, kWreckLayer, true);
+    engine::Physics::IgnoreLayerCollision(kProjectilesLayer, kProjectilesLayer, true);
 }
 
 namespace {
@@ -131,6 +133,7 @@ void addRaceAndCombat(engine::GameObject& root, bool isBot) {
     auto* combat = root.AddComponent<PlayerManager>();
     combat->gun = engine::Ref<engine::GameObject>(root.transform().Find("Gun") ? &root.transform().Find("Gun")->gameObject() : nullptr);
     combat->isAI = isBot;
+    combat->targetLayers = 1 << kVehiclesLayer;  // look ahead for trucks only
     addPlate(root);
 }
 

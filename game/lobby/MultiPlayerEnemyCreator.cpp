@@ -53,6 +53,7 @@ void MultiPlayerEnemyCreator::CreatAIPlayer() {
         } else if (i < static_cast<int>(spawnPositions.size())) {
             place = spawnPositions[static_cast<size_t>(i)].get();
         }
+        if (!place) engine::Debug::LogWarning("MultiPlayerEnemyCreator: no start place for bot " + std::to_string(i));
         engine::Vector3 position = place ? place->transform().position() : engine::Vector3::zero();
         engine::Quaternion rotation = place ? place->transform().rotation() : engine::Quaternion::identity();
 
