@@ -261,6 +261,7 @@ void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const
     s.Set("uSkyColor", air.skyTopColor.r, air.skyTopColor.g, air.skyTopColor.b);
     s.Set("uGroundColor", air.groundColor.r, air.groundColor.g, air.groundColor.b);
     s.Set("uCameraPos", view.position.x, view.position.y, view.position.z);
+    s.Set("uCameraForward", view.forward.x, view.forward.y, view.forward.z);
     s.Set("uFogColor", air.fogColor.r, air.fogColor.g, air.fogColor.b);
     s.Set("uFogDensity", frame.fogDensity);
     s.Set("uPointCount", frame.pointCount);

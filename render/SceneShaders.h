@@ -6,8 +6,10 @@ namespace render {
 // matrices take care of the rest.
 struct SceneShaders {
     // The mesh shader comes in variants (see SceneRenderer): the #defines TEXTURE, SHADOWS,
-    // POINT_LIGHTS and UNLIT are put in front, so a surface pays only for what it uses; on a
-    // software renderer every instruction per pixel counts.
+    // POINT_LIGHTS and UNLIT are put in front, so a surface pays only for what it uses. On a
+    // software renderer every instruction per pixel counts, so the light is worked out at the
+    // vertices (flat faces get exactly the same) and only the shadow, the picture and the fog
+    // are looked at per pixel.
     static constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,81 +20,127 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uColor;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-out vec4 vShadow;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUV = aUV;
-    vColor = uColor * aColor;
-    vShadow = uShadowMatrix * world;
-    gl_Position = uViewProj * world;
-}
-)";
-
-    static constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-in vec4 vShadow;
-out vec4 fragColor;
 uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform vec2 uTexScale;
 uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;    // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform sampler2DShadow uShadowMap;
+uniform vec3 uCameraForward;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];   // xyz position, w range
 uniform vec3 uPointColor[4];
-
-void main() {
-    vec4 base = vColor;
+out float vDepth;            // along the view, for the fog
+out float vAlpha;
+#ifdef SHADOWS
+out vec4 vShadow;
+#endif
 #ifdef TEXTURE
-    base *= texture(uTexture, vUV * uTexScale);
+out vec2 vUV;
+out vec3 vTint;              // the surface's own colour, times the picture per pixel
 #endif
 #ifdef UNLIT
-    vec3 rgb = base.rgb + uEmission;
+out vec3 vColor;
 #else
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float facing = dot(n, uSunDir);
-    float sun = max(facing, 0.0);
-#ifdef SHADOWS
-    // one filtered look-up compares four neighbouring depths at once
-    vec3 p = vShadow.xyz / vShadow.w;
-    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
-    sun *= mix(1.0, texture(uShadowMap, p), inside);
+out vec3 vLit;               // light that reaches the surface anyway (ambient, sky, lamps)
+out vec3 vSunLit;            // the sun's part, which a shadow takes away
+out vec3 vShine;             // the sun's highlight
 #endif
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+    vec4 base = uColor * aColor;
+    vAlpha = base.a;
+#ifdef SHADOWS
+    vShadow = uShadowMatrix * world;
+#endif
+#ifdef TEXTURE
+    vUV = aUV;
+    vTint = base.rgb;
+    base.rgb = vec3(1.0);
+#endif
+#ifdef UNLIT
+    vColor = base.rgb + uEmission;
+#else
+    vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 sky = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    vec3 light = uAmbient * (0.65 + 0.35 * n.y) + sky * 0.25 + uSunColor * sun;
+    vec3 light = uAmbient * (0.65 + 0.35 * n.y) + sky * 0.25;
 #ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i].xyz - vWorld;
+        vec3 d = uPointPos[i].xyz - world.xyz;
         float dist = length(d);
         float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
     }
 #endif
-    vec3 toEye = normalize(uCameraPos - vWorld);
+    float sun = max(dot(n, uSunDir), 0.0);
+    vec3 toEye = normalize(uCameraPos - world.xyz);
     float shine = max(dot(n, normalize(uSunDir + toEye)), 0.0);
     shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;  // ^32
-    vec3 rgb = base.rgb * light + uSunColor * (shine * 0.25 * sun) + uEmission;
+#ifdef TEXTURE
+    vLit = light;            // the glow is added after the picture
+#else
+    vLit = base.rgb * light + uEmission;
 #endif
-    float fog = uFogDensity * length(uCameraPos - vWorld);
-    rgb = mix(uFogColor, rgb, exp(-fog * fog));
-    fragColor = vec4(rgb, base.a);
+    vSunLit = base.rgb * uSunColor * sun;
+    vShine = uSunColor * (shine * 0.25 * sun);
+#endif
+}
+)";
+
+    static constexpr const char* kMeshFragment = R"(
+in float vDepth;
+in float vAlpha;
+#ifdef SHADOWS
+in vec4 vShadow;
+#endif
+#ifdef TEXTURE
+in vec2 vUV;
+in vec3 vTint;
+#endif
+#ifdef UNLIT
+in vec3 vColor;
+#else
+in vec3 vLit;
+in vec3 vSunLit;
+in vec3 vShine;
+#endif
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform vec2 uTexScale;
+uniform vec3 uEmission;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+
+void main() {
+    float alpha = vAlpha;
+#ifdef UNLIT
+    vec3 rgb = vColor;
+#else
+    float visible = 1.0;
+#ifdef SHADOWS
+    // one filtered look-up compares four neighbouring depths at once
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) visible = texture(uShadowMap, p);
+#endif
+    vec3 rgb = vLit + vSunLit * visible;
+#endif
+#ifdef TEXTURE
+    vec4 picture = texture(uTexture, vUV * uTexScale);
+    rgb *= vTint * picture.rgb;
+    alpha *= picture.a;
+#ifndef UNLIT
+    rgb += uEmission;
+#endif
+#endif
+#ifndef UNLIT
+    rgb += vShine * visible;
+#endif
+    float fog = uFogDensity * vDepth;
+    fragColor = vec4(mix(uFogColor, rgb, exp(-fog * fog)), alpha);
 }
 )";
 
