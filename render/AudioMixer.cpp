@@ -58,18 +58,49 @@ void AudioMixer::Close() {
     device_ = 0;
 }
 
+namespace {
+
+// A repeatable random value in -1..1 for a whole number (the stand-in noise).
+float hashNoise(std::uint64_t n) {
+    n ^= n >> 33;
+    n *= 0xff51afd7ed558ccdull;
+    n ^= n >> 33;
+    n *= 0xc4ceb9fe1a85ec53ull;
+    n ^= n >> 33;
+    return static_cast<float>(n & 0xffffff) / static_cast<float>(0x800000) - 1.0f;
+}
+
+// Noise smoothed between random values `rate` times a second: a rumble at low rates.
+float valueNoise(double seconds, double rate, std::uint64_t seed) {
+    double at = seconds * rate;
+    auto i = static_cast<std::uint64_t>(at);
+    float t = static_cast<float>(at - static_cast<double>(i));
+    t = t * t * (3 - 2 * t);
+    float a = hashNoise(seed + i), b = hashNoise(seed + i + 1);
+    return a + (b - a) * t;
+}
+
+}  // namespace
+
 float AudioMixer::StandInSample(const AudioClip& clip, double seconds, bool loop) {
-    // Each clip gets its own pitch from its name, a soft triangle wave; one-offs die away.
-    const size_t h = std::hash<std::string>{}(clip.name());
-    const double frequency = 180.0 + static_cast<double>(h % 520);
-    double phase = std::fmod(seconds * frequency, 1.0);
-    float wave = static_cast<float>(4 * std::fabs(phase - 0.5) - 1);
-    float envelope = 1;
-    if (!loop) {
-        double length = std::max(static_cast<double>(clip.length()), 0.05);
-        envelope = static_cast<float>(std::min(1.0, seconds / 0.005) * std::exp(-5.0 * seconds / length));
+    // Each clip gets its own voice from its name. Looping clips are hums (an engine: a low
+    // buzz the source's pitch raises with the revs); long one-offs are rumbles (explosions);
+    // short ones are ticks and chimes (shots, pickups, buttons), all dying away.
+    const std::uint64_t h = std::hash<std::string>{}(clip.name());
+    const double length = std::max(static_cast<double>(clip.length()), 0.02);
+    if (loop) {
+        const double f = 55.0 + static_cast<double>(h % 50);
+        double phase = std::fmod(seconds * f, 1.0);
+        double second = std::fmod(seconds * f * 2.01, 1.0);
+        return static_cast<float>(0.12 * (2 * phase - 1) + 0.05 * (2 * second - 1));
     }
-    return 0.18f * wave * envelope;
+    const float attack = static_cast<float>(std::min(1.0, seconds / 0.004));
+    const float release = static_cast<float>(std::min(1.0, std::max(0.0, length - seconds) / 0.01));
+    float envelope = attack * release * static_cast<float>(std::exp(-5.0 * seconds / length));
+    if (length >= 0.5) return 0.35f * envelope * valueNoise(seconds, 180 + static_cast<double>(h % 200), h);
+    const double f = 400.0 + static_cast<double>(h % 800);
+    float wave = static_cast<float>(4 * std::fabs(std::fmod(seconds * f, 1.0) - 0.5) - 1);
+    return 0.2f * envelope * wave;
 }
 
 float AudioMixer::sampleAt(const AudioClip& clip, double seconds, int channel, bool loop) {
