@@ -21,13 +21,13 @@ void Component::setEnabled(bool on) {
     if (owner_) owner_->scene().componentEnabledChanged(*this);
 }
 
-void Component::schedule(MethodKey key, std::function<void()> fn, float delay, float interval, bool repeating) {
+void Component::schedule(MethodKey key, Scheduler::MethodThunk thunk, float delay, float interval, bool repeating) {
     if (invokes_.size() >= invokesPruneAt_) {
         std::erase_if(invokes_, [](const auto& e) { return e->done; });
         invokesPruneAt_ = std::max<size_t>(16, invokes_.size() * 2);
     }
-    invokes_.push_back(Engine::get().scheduler().Schedule(weak_from_this(), key, std::move(fn),
-                                                         Time::timeAsDouble() + delay, interval, repeating));
+    invokes_.push_back(Engine::get().scheduler().ScheduleMethod(weak_from_this(), key, thunk, this,
+                                                               Time::timeAsDouble() + delay, interval, repeating));
 }
 
 void Component::cancel(const MethodKey& key, bool byKey) {
@@ -69,6 +69,7 @@ void Component::StopCoroutine(const Coroutine& c) {
 }
 
 void Component::StopAllCoroutines() {
+    if (coroutines_.empty()) return;
     auto list = std::move(coroutines_);
     coroutines_.clear();
     for (auto& w : list)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,12 +52,11 @@ public:
     // Delayed calls in game time, by method.
     template <class T>
     void Invoke(void (T::*method)(), float delay) {
-        schedule(MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, 0, false);
+        schedule(MethodKey::Of(method), &callMethod<T>, delay, 0, false);
     }
     template <class T>
     void InvokeRepeating(void (T::*method)(), float delay, float interval) {
-        schedule(MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, interval,
-                 true);
+        schedule(MethodKey::Of(method), &callMethod<T>, delay, interval, true);
     }
     template <class T>
     void CancelInvoke(void (T::*method)()) {
@@ -78,7 +78,14 @@ private:
     friend class GameObject;
     friend class Scene;
 
-    void schedule(MethodKey key, std::function<void()> fn, float delay, float interval, bool repeating);
+    // Calls the member function a MethodKey holds on a component of type T.
+    template <class T>
+    static void callMethod(Component* target, const MethodKey& key) {
+        void (T::*method)();
+        std::memcpy(&method, key.bytes.data(), sizeof(method));
+        (static_cast<T*>(target)->*method)();
+    }
+    void schedule(MethodKey key, Scheduler::MethodThunk thunk, float delay, float interval, bool repeating);
     void cancel(const MethodKey& key, bool byKey);
     bool invoking(const MethodKey& key, bool byKey);
 

@@ -122,27 +122,34 @@ void Scene::componentEnabledChanged(Component& c) {
     }
 }
 
+// Both walks go by index rather than over copies: pooled objects are switched on and off many
+// times a second, and a callback may add components or children as it runs (those added at the
+// end are visited too; the list is re-read each step).
 void Scene::activateTree(GameObject& o) {
     if (!o.activeInHierarchy() || o.isPendingDestroy()) return;
-    auto comps = o.components_;  // a callback may add components
-    for (auto& c : comps) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
         if (!o.activeInHierarchy()) return;
-        wake(*c);
+        std::shared_ptr<Component> keep = o.components_[i];
+        wake(*keep);
     }
-    auto children = o.transform().children();
-    for (Transform* t : children)
-        if (t->gameObject().activeSelf_) activateTree(t->gameObject());
+    const auto& children = o.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject& child = children[i]->gameObject();
+        if (child.activeSelf_) activateTree(child);
+    }
 }
 
 void Scene::deactivateTree(GameObject& o) {
-    auto comps = o.components_;
-    for (auto& c : comps) {
-        if (c->live_) disableLive(*c);
-        stopCoroutinesOf(*c);
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        std::shared_ptr<Component> keep = o.components_[i];
+        if (keep->live_) disableLive(*keep);
+        stopCoroutinesOf(*keep);
     }
-    auto children = o.transform().children();
-    for (Transform* t : children)
-        if (t->gameObject().activeSelf_) deactivateTree(t->gameObject());
+    const auto& children = o.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject& child = children[i]->gameObject();
+        if (child.activeSelf_) deactivateTree(child);
+    }
 }
 
 void Scene::stopCoroutinesOf(Component& c) { c.StopAllCoroutines(); }

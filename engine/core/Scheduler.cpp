@@ -1,14 +1,33 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 std::shared_ptr<Scheduler::Entry> Scheduler::Schedule(std::weak_ptr<EngineObject> owner, MethodKey key,
                                                       std::function<void()> fn, double due, double interval,
                                                       bool repeating) {
-    auto e = std::make_shared<Entry>();
+    auto e = std::allocate_shared<Entry>(PoolAllocator<Entry>());
     e->owner = std::move(owner);
     e->key = key;
     e->fn = std::move(fn);
+    return push(std::move(e), due, interval, repeating);
+}
+
+std::shared_ptr<Scheduler::Entry> Scheduler::ScheduleMethod(std::weak_ptr<EngineObject> owner, MethodKey key,
+                                                            MethodThunk thunk, Component* target, double due,
+                                                            double interval, bool repeating) {
+    // entries come from a block pool: once warm, scheduling allocates nothing
+    auto e = std::allocate_shared<Entry>(PoolAllocator<Entry>());
+    e->owner = std::move(owner);
+    e->key = key;
+    e->thunk = thunk;
+    e->target = target;
+    return push(std::move(e), due, interval, repeating);
+}
+
+std::shared_ptr<Scheduler::Entry> Scheduler::push(std::shared_ptr<Entry> e, double due, double interval,
+                                                  bool repeating) {
     e->due = due;
     e->interval = interval;
     e->repeating = repeating;
@@ -36,8 +55,12 @@ void Scheduler::RunDue(double now) {
         } else {
             e->done = true;
         }
-        auto fn = e->fn;  // the call may cancel or reschedule itself
-        fn();
+        if (e->thunk) {
+            e->thunk(e->target, e->key);  // the owner is held alive by `owner` meanwhile
+        } else {
+            auto fn = e->fn;  // the call may cancel or reschedule itself
+            fn();
+        }
     }
 }
 

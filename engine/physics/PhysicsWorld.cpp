@@ -167,18 +167,24 @@ void PhysicsWorld::Register(Rigidbody& body) {
     bodies_.push_back(&body);
     body.shapeDirty_ = true;
     // Colliders below it that were scenery or parts of a body further up now belong to it.
-    for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true))
-        if (c->registryIndex_ >= 0) c->dirty_ = true;
+    markCollidersDirty(body.gameObject());
+}
+
+// Walks the object and its children without building a list: pooled shots come and go many
+// times a second.
+void PhysicsWorld::markCollidersDirty(GameObject& o) {
+    for (const auto& component : o.components())
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->registryIndex_ >= 0) c->dirty_ = true;
+    for (Transform* child : o.transform().children()) markCollidersDirty(child->gameObject());
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
     if (body.registryIndex_ < 0) return;
     // Its colliders find a new home (scenery, or a body further up) at the next sync.
-    for (Collider* c : std::vector<Collider*>(body.parts_)) {
-        detach(*c, false);
-        c->dirty_ = true;
-    }
-    for (Collider* c : std::vector<Collider*>(body.followers_)) {
+    // detach changes the lists: walk copies kept in a reused buffer
+    scratch_.assign(body.parts_.begin(), body.parts_.end());
+    scratch_.insert(scratch_.end(), body.followers_.begin(), body.followers_.end());
+    for (Collider* c : scratch_) {
         detach(*c, false);
         c->dirty_ = true;
     }

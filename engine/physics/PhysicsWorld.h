@@ -106,6 +106,8 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
+    std::vector<Collider*> scratch_;  // reused by Unregister
+    void markCollidersDirty(GameObject& o);
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<CollisionFilter> filter_;
 
