@@ -176,14 +176,17 @@ TEST_F(WindowedDrawing, TheGameCanTakeScreenshotsOnlyWhileTheWindowIsOpen) {
 }
 
 TEST_F(WindowedDrawing, WithoutADisplayNothingRunsAndTheCallerIsTold) {
-    const char* display = std::getenv("DISPLAY");
-    std::string saved = display ? display : "";
-    unsetenv("DISPLAY");
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name)) {
+            saved.emplace_back(name, value);
+            unsetenv(name);
+        }
     std::string why;
     EXPECT_FALSE(render::DisplayAvailable(&why));
     EXPECT_NE(why.find("no display"), std::string::npos);
     EXPECT_EQ(render::RunWindowed(Options(1)), render::kNoWindow);
-    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
 }
 
 }  // namespace
