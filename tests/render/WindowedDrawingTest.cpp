@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +154,23 @@ TEST_F(WindowedDrawing, ANamePlateStandsInTheWorldBehindWhatIsInFrontOfIt) {
     EXPECT_GT(onPlate, static_cast<int>(bounds.width * bounds.height * 0.6f));
     int hud = shot.Count(*arena.position->rectTransform()->ScreenRect(), kPositionInk, 0.15f);
     EXPECT_LT(shot.CountEverywhere(kPositionInk, 0.15f) - hud - onPlate, 5) << "the plate behind the billboard stays hidden";
+}
+
+TEST_F(WindowedDrawing, ResizingTheWindowLaysTheInterfaceOutAgain) {
+    Arena arena = BuildArena(scene());
+    int seenWidth = 0, pictureWidth = 0;
+    render::WindowOptions o = Options(30);
+    o.afterFrame = [&](long long frame) {
+        if (frame == 1) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 960, 540);
+        if (frame == 30) {
+            seenWidth = engine::Screen::width();
+            pictureWidth = Grab().width;
+        }
+    };
+    ASSERT_EQ(render::RunWindowed(o), render::kWindowedOk);
+    EXPECT_EQ(seenWidth, 960);
+    EXPECT_EQ(pictureWidth, 960);
+    EXPECT_NEAR(arena.lap->rectTransform()->ScreenRect()->xMax(), 960 - 150 * 0.75f, 0.5f);
 }
 
 TEST_F(WindowedDrawing, TheGameCanTakeScreenshotsOnlyWhileTheWindowIsOpen) {
