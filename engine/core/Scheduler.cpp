@@ -32,13 +32,13 @@ std::shared_ptr<Scheduler::Entry> Scheduler::push(std::shared_ptr<Entry> e, doub
     e->interval = interval;
     e->repeating = repeating;
     e->seq = nextSeq_++;
-    heap_.push(e);
+    heap_.push({e->due, e->seq, e});
     return e;
 }
 
 void Scheduler::RunDue(double now) {
-    while (!heap_.empty() && heap_.top()->due <= now) {
-        std::shared_ptr<Entry> e = heap_.top();
+    while (!heap_.empty() && heap_.top().due <= now) {
+        std::shared_ptr<Entry> e = heap_.top().entry;
         heap_.pop();
         if (e->done) continue;
         std::shared_ptr<EngineObject> owner = e->owner.lock();
@@ -51,7 +51,7 @@ void Scheduler::RunDue(double now) {
             double step = e->interval > 0 ? e->interval : 0;
             e->due = step > 0 ? e->due + step : now + 1e-9;
             e->seq = nextSeq_++;
-            heap_.push(e);
+            heap_.push({e->due, e->seq, e});
         } else {
             e->done = true;
         }
@@ -66,7 +66,7 @@ void Scheduler::RunDue(double now) {
 
 void Scheduler::Clear() {
     while (!heap_.empty()) {
-        heap_.top()->done = true;
+        heap_.top().entry->done = true;
         heap_.pop();
     }
 }

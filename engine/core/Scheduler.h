@@ -42,13 +42,17 @@ public:
     void Clear();
 
 private:
+    // The heap keeps each entry's due time beside it, so ordering never chases pointers.
+    struct Item {
+        double due;
+        std::uint64_t seq;
+        std::shared_ptr<Entry> entry;
+    };
     struct Later {
-        bool operator()(const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) const {
-            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
-        }
+        bool operator()(const Item& a, const Item& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     };
     std::shared_ptr<Entry> push(std::shared_ptr<Entry> e, double due, double interval, bool repeating);
-    std::priority_queue<std::shared_ptr<Entry>, std::vector<std::shared_ptr<Entry>>, Later> heap_;
+    std::priority_queue<Item, std::vector<Item>, Later> heap_;
     std::uint64_t nextSeq_ = 0;
 };
 
