@@ -34,7 +34,7 @@ public:
         float u0, v0, u1, v1;  // atlas coordinates, v0 at the top edge
         float slant;           // italics: how far the top edge leans right
         engine::Color color;
-        const FontFace* face;
+        FontFace* face;  // whose atlas the letter is in
     };
     struct Result {
         std::vector<Quad> quads;

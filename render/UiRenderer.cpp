@@ -128,7 +128,7 @@ void UiRenderer::drawImage(const engine::Image& image, const Rect& area, const C
 void UiRenderer::drawLetters(const TextLayout::Result& laid) {
     // Letters met for the first time while laying out are sent to the card on the way.
     for (const TextLayout::Quad& q : laid.quads) {
-        batch_.SetTexture(atlasTexture(*const_cast<FontFace*>(q.face)), true);
+        batch_.SetTexture(atlasTexture(*q.face), true);
         batch_.Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, q.color, q.slant);
     }
 }
