@@ -2,6 +2,7 @@
 
 #include "content/ui/UiBuilder.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "content/scenes/KeyboardControls.h"
@@ -65,6 +66,11 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     hud->bulletBtn = Ref<engine::Image>(gun);
     auto* missileButton = Panel(root, "MissileButton", Color(0.85f, 0.15f, 0.1f, 0.9f), kBottomRight, {-210, 40}, {150, 150});
     Label(missileButton->gameObject().transform(), "Caption", "MISSILE", 24, kWhite, kCentre, {0, 0}, {150, 40});
+    // a tap on the missile button fires from the stock (the gun is held with F or by the HUD)
+    missileButton->gameObject().AddComponent<engine::Button>()->onClick.Subscribe(
+        [hudRef = Ref<HudMenuManager>(hud)] {
+            if (auto* h = hudRef.get()) h->ShootMissile();
+        });
 
     // signs and banners, centre
     GameObject* wrong = Element(root, "WrongWay", kCentre, {0, 120}, {600, 90});
