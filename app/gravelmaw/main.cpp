@@ -19,6 +19,9 @@
 #include "engine/core/Time.h"
 #include "game/lobby/CountriesFlags.h"
 #include "kits/rooms/RoomService.h"
+#ifdef GM_HAS_WINDOW
+#include "render/WindowedRunner.h"
+#endif
 
 namespace {
 
@@ -28,8 +31,8 @@ double wallSeconds() {
     return std::chrono::duration<double>(clock::now() - start).count();
 }
 
-// One headless match from the menu scene to its results, on the virtual clock.
-int RunHeadless(const CommandLine& cl) {
+// The menu scene, then the director that makes the menus' choices and enters the match.
+HeadlessDirector* StartMatch(const CommandLine& cl) {
     engine::Engine& eng = engine::Engine::get();
     engine::SceneManager::LoadScene(content::kMenuSceneName);
     eng.Tick();  // the menu scene: the save controller loads or writes the save
@@ -41,6 +44,29 @@ int RunHeadless(const CommandLine& cl) {
     director->arena = cl.arena;
     director->level = cl.level;
     director->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
+    return director;
+}
+
+#ifdef GM_HAS_WINDOW
+// The same match in a window, on the real clock.
+int RunInWindow(const CommandLine& cl) {
+    HeadlessDirector* director = StartMatch(cl);
+    render::WindowOptions options;
+    options.frames = cl.frames;
+    options.screenshot = cl.screenshot;
+    render::WindowedStats stats;
+    int result = render::RunWindowed(options, &stats);
+    std::printf("window: %lld frames, %.1f fps on %s%s\n", stats.frames, stats.framesPerSecond, stats.renderer.c_str(),
+                stats.screenshotWritten ? ", screenshot written" : "");
+    (void)director;
+    return result == render::kScreenshotFailed ? 1 : 0;
+}
+#endif
+
+// One headless match from the menu scene to its results, on the virtual clock.
+int RunHeadless(const CommandLine& cl) {
+    engine::Engine& eng = engine::Engine::get();
+    HeadlessDirector* director = StartMatch(cl);
 
     // a match takes minutes of game time; stop runaway runs after an hour of it
     const long long limit = cl.frames >= 0 ? cl.frames : static_cast<long long>(3600 / eng.virtualFrameSeconds());
@@ -85,9 +111,13 @@ int main(int argc, char** argv) {
     content::RegisterGameContent();
     CountriesFlags::RegisterFlagImages(GM_ASSETS_DIR "/flags");
     if (!cl.headless) {
-        const char* display = std::getenv("DISPLAY");
-        std::puts(display && *display ? "this build has no window yet: playing headless"
-                                      : "no display found: playing headless");
+#ifdef GM_HAS_WINDOW
+        std::string why;
+        if (render::DisplayAvailable(&why)) return RunInWindow(cl);
+        std::printf("no display found (%s): playing headless\n", why.c_str());
+#else
+        std::puts("this build has no window: playing headless");
+#endif
     }
     return RunHeadless(cl);
 }

@@ -2,6 +2,7 @@
 
 #include "content/scenes/MenuStartup.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -9,7 +10,9 @@ namespace content {
 
 void RegisterMenuScene() {
     engine::SceneManager::Register(kMenuSceneName, [](engine::Scene& scene) {
-        scene.CreateGameObject("Main Camera")->tag = "MainCamera";
+        engine::GameObject* camera = scene.CreateGameObject("Main Camera");
+        camera->tag = "MainCamera";
+        camera->AddComponent<engine::Camera>();
         scene.CreateGameObject("MenuController")->AddComponent<MenuStartup>();
     });
 }

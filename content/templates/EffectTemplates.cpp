@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -58,6 +59,13 @@ void projectile(GameObject& root, bool bullet) {
         auto* trail = flame->AddComponent<engine::ParticleSystem>();
         trail->loop = true;
         trail->startLifetime = 0.6f;
+        auto* smoke = flame->AddComponent<engine::ParticleRenderer>();
+        smoke->startColor = Color(0.9f, 0.9f, 0.9f, 0.8f);
+        smoke->endColor = Color(0.5f, 0.5f, 0.5f, 0);
+        smoke->startSize = 0.3f;
+        smoke->endSize = 1.4f;
+        smoke->rate = 40;
+        smoke->direction = {0, 0, -1};
     }
 }
 
@@ -66,6 +74,16 @@ void blast(GameObject& root, float seconds, float size, Color color) {
     auto* fire = root.AddComponent<engine::ParticleSystem>();
     fire->duration = seconds * 0.6f;
     fire->startLifetime = seconds * 0.4f;
+    auto* look = root.AddComponent<engine::ParticleRenderer>();
+    look->startColor = Color(color.r, color.g, color.b, 1);
+    look->endColor = Color(0.25f, 0.22f, 0.2f, 0);
+    look->startSize = size * 0.4f;
+    look->endSize = size * 1.2f;
+    look->burst = 24;
+    look->rate = 30;
+    look->speed = size * 1.5f;
+    look->spread = 1.0f;
+    look->additive = true;
     shape(root, engine::PrimitiveType::Sphere, {size, size, size}, color, true);
     root.AddComponent<ScaleSample>();
     auto* expiry = root.AddComponent<SelfDeactivator>();
@@ -92,6 +110,14 @@ void wreck(GameObject& root) {
     auto* flames = fire->AddComponent<engine::ParticleSystem>();
     flames->duration = 4;
     flames->startLifetime = 1.5f;
+    auto* plume = fire->AddComponent<engine::ParticleRenderer>();
+    plume->startColor = Color(1, 0.55f, 0.15f, 1);
+    plume->endColor = Color(0.15f, 0.15f, 0.15f, 0);
+    plume->startSize = 1.2f;
+    plume->endSize = 4.0f;
+    plume->rate = 30;
+    plume->speed = 3;
+    plume->gravity = -2;  // smoke rises
     auto* burnOut = fire->AddComponent<SelfActiveController>();
     burnOut->particles.push_back(engine::Ref<engine::ParticleSystem>(flames));
     controller->particle = engine::Ref<GameObject>(fire);

@@ -92,9 +92,11 @@ void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
         auto* wheel = w->AddComponent<vehicle::CarWheel>();
         wheel->steer = front;
         wheel->handbrake = !front;
+        // the kit turns and steers "Tyre"; the cylinder lies on its side on a child
         engine::GameObject* tyre = scene.CreateGameObject("Tyre", &w->transform());
-        tyre->transform().setLocalRotation(engine::Quaternion::Euler(0, 0, 90));
-        visual(*tyre, engine::PrimitiveType::Cylinder, {1.1f, 0.55f, 1.1f}, engine::Color(0.08f, 0.08f, 0.08f));
+        engine::GameObject* shape = scene.CreateGameObject("TyreShape", &tyre->transform());
+        shape->transform().setLocalRotation(engine::Quaternion::Euler(0, 0, 90));
+        visual(*shape, engine::PrimitiveType::Cylinder, {1.1f, 0.55f, 1.1f}, engine::Color(0.08f, 0.08f, 0.08f));
         wheel->visual = engine::Ref<engine::GameObject>(tyre);
     }
     engine::GameObject* gun = scene.CreateGameObject("Gun", &root.transform());
