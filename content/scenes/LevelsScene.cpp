@@ -104,8 +104,10 @@ constexpr LevelPlan kLadder[] = {
 constexpr float kLaneOffset = 6;
 constexpr float kRowGap = 14;
 constexpr int kBotPlaces = 2;
-// Race waypoints lie farther apart than twice the 40 units at which one counts as passed.
-constexpr float kWaypointGap = 85;
+// The level's race waypoints are also the line the player's truck is driven on when nobody
+// is at the wheel, so they lie close enough to follow the bends. (One counts as passed within
+// 40 units: the ranking then counts the waypoints up to 40 units ahead of each truck.)
+constexpr float kWaypointGap = 25;
 constexpr float kBotLineStep = 10;
 
 struct Rival {
@@ -263,13 +265,16 @@ void buildIntroCameras(engine::Scene& scene, Level& level, const Place& start) {
 
 // The rival cars wait in the pack, drivers off, until the race start releases them. They
 // leave the level's hierarchy when they wake (parentnull): the checkpoints and the finish
-// camera take a truck to be the root of its own hierarchy.
-void buildRivals(Level& level, const CentreLine& line, const LevelPlan& plan, int number,
+// camera take a truck to be the root of its own hierarchy. Each waits on a place of its own,
+// so that one leaving never disturbs the switching-on of the level's other objects.
+void buildRivals(engine::Scene& scene, Level& level, const CentreLine& line, const LevelPlan& plan, int number,
                  const std::vector<vehicle::WaypointsContainer*>& lines) {
     for (int i = 0; i < plan.rivals; ++i) {
         const Place at = packPlace(line, plan, kBotPlaces + i);
+        GameObject* place = scene.CreateGameObject("RivalPlace" + std::to_string(i + 1), &level.transform());
+        place->transform().SetPositionAndRotation(at.position, at.rotation);
         const char* truck = kBotTrucks[static_cast<size_t>(i) % std::size(kBotTrucks)];
-        GameObject* car = engine::Prefabs::Instantiate(truck, at.position + Vector3::up(), at.rotation, &level.transform());
+        GameObject* car = engine::Prefabs::Instantiate(truck, at.position + Vector3::up(), at.rotation, &place->transform());
         if (!car) continue;
         car->AddComponent<parentnull>();
         auto* driver = car->GetComponent<vehicle::AIController>();
@@ -313,7 +318,7 @@ BuiltLevel buildLevel(engine::Scene& scene, int number, const LevelPlan& plan, c
 
     buildCheckpoints(scene, *level, line, fitted, track);
     buildIntroCameras(scene, *level, track.spawnPoints.front());
-    buildRivals(*level, line, fitted, number, built.botRoutes);
+    buildRivals(scene, *level, line, fitted, number, built.botRoutes);
     return out;
 }
 
