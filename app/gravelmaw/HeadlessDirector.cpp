@@ -3,6 +3,9 @@
 #include "app/gravelmaw/Autopilot.h"
 
 #include <cstdio>
+#include <vector>
+
+#include "content/scenes/LevelsScene.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -15,9 +18,12 @@
 #include "game/core/VehicleKit.h"
 #include "game/match/DemoGameManagers.h"
 #include "game/match/EliminationModeController.h"
+#include "game/hud/HudMenuManager.h"
 #include "game/progress/PlayerDataController.h"
+#include "game/race/CheckPoint.h"
 #include "game/race/LevelsManager.h"
 #include "game/results/EndGameModal.h"
+#include "game/results/GameOverMenuManager.h"
 #include "game/results/LeaderboardElement.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/rooms/RoomService.h"
@@ -56,8 +62,27 @@ std::string HeadlessDirector::ArenaScene(int arena) {
 }
 
 void HeadlessDirector::Start() {
+    if (mode == Mode::Levels && !levelIsOpen()) {
+        engine::Application::Quit();
+        return;
+    }
     chooseMode();
     offlineStart();
+}
+
+// The level ladder starts only levels that exist and are unlocked.
+bool HeadlessDirector::levelIsOpen() {
+    if (level < 1 || level > content::LevelCount()) {
+        print("no level " + std::to_string(level) + ": the ladder has levels 1 to " + std::to_string(content::LevelCount()));
+        return false;
+    }
+    auto* data = save();
+    if (data && level > data->LastUnlockedLevel) {
+        print("level " + std::to_string(level) + " is locked: the ladder is open up to level " +
+              std::to_string(data->LastUnlockedLevel));
+        return false;
+    }
+    return true;
 }
 
 // What the mode menu, then the arena menu or the level ladder, set for the choice.
@@ -92,12 +117,15 @@ void HeadlessDirector::chooseMode() {
         goldBefore_ = data->PlayerGold;
         cashBefore_ = data->PlayerCash;
         xpBefore_ = data->xpoints;
+        unlockedBefore_ = data->LastUnlockedLevel;
     }
 }
 
 // The lobby's offline start: the offline room, the bot line-up, and the scene load once the
 // local room is entered.
 void HeadlessDirector::offlineStart() {
+    // the level scene until the game's content registers it with the others
+    if (mode == Mode::Levels && !engine::SceneManager::Has(levelsToLoad_)) content::RegisterLevelsScene();
     if (levelsToLoad_.empty() || !engine::SceneManager::Has(levelsToLoad_)) {
         print("no scene for arena " + std::to_string(arena));
         finished_ = true;
@@ -166,6 +194,15 @@ void HeadlessDirector::inMatchFrame() {
         if (auto* data = save(); data && arena >= 1 && arena <= static_cast<int>(data->BestTime.size()))
             print("  best time " + fmt("%.2f", data->BestTime[static_cast<size_t>(arena - 1)]) + " s");
     }
+    if (!resultsPrinted_ && mode == Mode::Levels) {
+        if (GameOverMenuManager* raceResults = shownRaceResults()) {
+            matchEnd_ = now;
+            resultsPrinted_ = true;
+            printLevelResults(*raceResults);
+            // the player leaves the panel with Continue, which takes the match back to the menu
+            raceResults->Continue();
+        }
+    }
     if (!resultsPrinted_ && modal && modal->gameObject().activeInHierarchy()) {
         matchEnd_ = now;
         resultsPrinted_ = true;
@@ -174,6 +211,42 @@ void HeadlessDirector::inMatchFrame() {
             print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + e.m_countryFlag + ") " +
                   std::to_string(e.score()));
     }
+}
+
+// The level's race results panel (the HUD's game-over object) once it is shown.
+GameOverMenuManager* HeadlessDirector::shownRaceResults() {
+    auto* hud = HudMenuManager::instance.get();
+    engine::GameObject* panel = hud ? hud->gameOverMenu.get() : nullptr;
+    if (!panel || !panel->activeInHierarchy()) return nullptr;
+    return panel->GetComponent<GameOverMenuManager>();
+}
+
+void HeadlessDirector::printLevelResults(GameOverMenuManager& raceResults) {
+    std::string place = raceResults.playerPositionText ? raceResults.playerPositionText->text : "";
+    print("results: level " + std::to_string(level) + ", " + place);
+    if (auto* manager = DemoGameManagers::Instance.get())
+        for (const LeaderboardElement& e : manager->GetLeaderboardElements())
+            print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + e.m_countryFlag + ") " +
+                  std::to_string(e.score()));
+    auto* data = save();
+    if (!data || data->LastUnlockedLevel <= unlockedBefore_) return;
+    if (data->LastUnlockedLevel <= content::LevelCount())
+        print("  level " + std::to_string(data->LastUnlockedLevel) + " unlocked");
+    else
+        print("  every level cleared");
+}
+
+// "checkpoint k/n": the gates of the level passed so far (the levels manager's target is the
+// last one passed), in the order the chain runs.
+std::string HeadlessDirector::checkpointStatus() {
+    auto* levels = LevelsManager::instance.get();
+    Level* lvl = levels ? levels->CurrentLevel() : nullptr;
+    if (!lvl) return "";
+    std::vector<CheckPoint*> chain = lvl->gameObject().GetComponentsInChildren<CheckPoint>(true);
+    int passed = 0;
+    for (size_t i = 0; i < chain.size(); ++i)
+        if (levels->Target && &chain[i]->gameObject() == levels->Target.get()) passed = static_cast<int>(i) + 1;
+    return " checkpoint " + std::to_string(passed) + "/" + std::to_string(chain.size());
 }
 
 void HeadlessDirector::attachAutopilot() {
@@ -203,6 +276,7 @@ void HeadlessDirector::printStatus() {
         line += " pos " + std::to_string(manager->currentPosition + 1) + "/" + std::to_string(n);
         line += " lap " + std::to_string(std::min(manager->localPlayer->lap + 1, laps)) + "/" + std::to_string(laps);
         line += " progress " + fmt("%.1f", manager->localPlayer->TotalDistanecPoints);
+        if (mode == Mode::Levels) line += checkpointStatus();
     } else {
         line += MConstants::isTimeStart ? " starting" : " waiting for the start";
     }

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "kits/rooms/RoomCallbacks.h"
 
+class GameOverMenuManager;
+
 // Plays one match without a window: makes the choices the mode and arena menus would make,
 // enters the match through the offline room as the lobby's offline start does, lets the
 // autopilot drive, prints a line per second of game time, then the results, and quits.
@@ -37,6 +39,11 @@ private:
     void printStatus();
     void printResults();
     void attachAutopilot();
+    // Levels: the ladder's check, the race results panel and the gates passed.
+    bool levelIsOpen();
+    static GameOverMenuManager* shownRaceResults();
+    void printLevelResults(GameOverMenuManager& raceResults);
+    static std::string checkpointStatus();
 
     std::string levelsToLoad_;
     bool inMatch_ = false;
@@ -44,6 +51,6 @@ private:
     bool finished_ = false;
     double matchStart_ = 0, matchEnd_ = 0;
     double nextStatus_ = 0;
-    int goldBefore_ = 0, cashBefore_ = 0, xpBefore_ = 0;
+    int goldBefore_ = 0, cashBefore_ = 0, xpBefore_ = 0, unlockedBefore_ = 0;
     bool autopilotOn_ = false;
 };
