@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/TempDirectory.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -27,22 +28,10 @@
 
 namespace hud_test {
 
-class TempDir {
+// A fresh data directory per test, removed afterwards.
+class TempDir : public engine::TempDirectory {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gravelmaw-hud-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    TempDir() : engine::TempDirectory("gravelmaw-hud") {}
 };
 
 class HudTest : public ::testing::Test, public engine::EngineFixture {

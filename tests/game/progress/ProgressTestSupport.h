@@ -2,6 +2,7 @@
 // Shared by the save tests: a scratch directory, file helpers, and a record in which
 // every member differs from a new record's default.
 
+#include "engine/testing/TempDirectory.h"
 #include <stdlib.h>
 
 #include <cstdint>
@@ -15,23 +16,11 @@
 
 namespace progress_test {
 
-class TempDir {
+// A fresh data directory per test, removed afterwards.
+class TempDir : public engine::TempDirectory {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gravelmaw-save-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  TempDir() : engine::TempDirectory("gravelmaw-save") {}
+  std::string file(const std::string& name) const { return path() + "/" + name; }
 };
 
 inline std::vector<std::uint8_t> readBytes(const std::string& path) {

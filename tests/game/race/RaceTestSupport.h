@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/TempDirectory.h"
 #include "engine/ui/Text.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
@@ -32,22 +33,10 @@
 
 namespace race_test {
 
-class TempDir {
+// A fresh data directory per test, removed afterwards.
+class TempDir : public engine::TempDirectory {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gravelmaw-race-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    TempDir() : engine::TempDirectory("gravelmaw-race") {}
 };
 
 // Process start, one physics step per frame (frames of 0.02 s), nothing connected.

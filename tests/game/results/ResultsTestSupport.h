@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/TempDirectory.h"
 #include "engine/ui/Text.h"
 #include "game/core/ProcessStart.h"
 #include "game/progress/PlayerDataController.h"
@@ -22,22 +23,10 @@
 
 namespace results_test {
 
-class TempDir {
+// A fresh data directory per test, removed afterwards.
+class TempDir : public engine::TempDirectory {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gravelmaw-results-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    TempDir() : engine::TempDirectory("gravelmaw-results") {}
 };
 
 // Process start, a scratch data directory, nothing connected to the results screens.
