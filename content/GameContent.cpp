@@ -7,6 +7,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/ResultsTemplates.h"
 #include "content/scenes/ArenaScene.h"
+#include "content/scenes/LevelsScene.h"
 
 namespace content {
 
@@ -18,6 +19,7 @@ void RegisterGameContent() {
     RegisterEffectTemplates();
     RegisterResultsTemplates();
     RegisterArenaScenes();
+    RegisterLevelsScene();
     RegisterMenuScene();
 }
 

@@ -1,11 +1,11 @@
 #include "app/gravelmaw/HeadlessDirector.h"
 
 #include "app/gravelmaw/Autopilot.h"
+#include "content/scenes/LevelsScene.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "content/scenes/LevelsScene.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -125,7 +125,6 @@ void HeadlessDirector::chooseMode() {
 // local room is entered.
 void HeadlessDirector::offlineStart() {
     // the level scene until the game's content registers it with the others
-    if (mode == Mode::Levels && !engine::SceneManager::Has(levelsToLoad_)) content::RegisterLevelsScene();
     if (levelsToLoad_.empty() || !engine::SceneManager::Has(levelsToLoad_)) {
         print("no scene for arena " + std::to_string(arena));
         finished_ = true;

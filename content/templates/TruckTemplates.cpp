@@ -75,6 +75,11 @@ void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
     visual(*cab, engine::PrimitiveType::Box, cabSize, paint * 0.8f + engine::Color(0.06f, 0.06f, 0.06f));
     visual(*scene.CreateGameObject("Grille", &body->transform()), engine::PrimitiveType::Box,
            {look.width * 0.8f, look.height * 0.3f, 0.1f}, engine::Color(0.1f, 0.1f, 0.1f), {0, -0.2f, look.length / 2});
+    // the chassis between the wheels: a collider on the root itself, so a checkpoint sees the
+    // truck's own object (and a bot's AI driver on it) enter
+    auto* chassis = root.AddComponent<engine::BoxCollider>();
+    chassis->setSize({look.width * 0.8f, 0.5f, look.length * 0.8f});
+    chassis->setCenter({0, 1.0f, 0});
     root.AddComponent<engine::Rigidbody>();
     auto* car = root.AddComponent<vehicle::CarController>();
     car->mass = look.mass;

@@ -133,9 +133,12 @@ void Scene::activateTree(GameObject& o) {
         wake(*keep);
     }
     const auto& children = o.transform().children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        GameObject& child = children[i]->gameObject();
-        if (child.activeSelf_) activateTree(child);
+    for (size_t i = 0; i < children.size();) {
+        Transform* t = children[i];
+        if (t->gameObject().activeSelf_) activateTree(t->gameObject());
+        // a child that detached itself while waking (to fly free, say) has been replaced at
+        // this index by its next sibling, which is still to be visited
+        if (i < children.size() && children[i] == t) ++i;
     }
 }
 
@@ -146,9 +149,10 @@ void Scene::deactivateTree(GameObject& o) {
         stopCoroutinesOf(*keep);
     }
     const auto& children = o.transform().children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        GameObject& child = children[i]->gameObject();
-        if (child.activeSelf_) deactivateTree(child);
+    for (size_t i = 0; i < children.size();) {
+        Transform* t = children[i];
+        if (t->gameObject().activeSelf_) deactivateTree(t->gameObject());
+        if (i < children.size() && children[i] == t) ++i;
     }
 }
 

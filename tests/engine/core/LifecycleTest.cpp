@@ -162,3 +162,22 @@ TEST_F(Lifecycle, WorldTransformFollowsParent) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Lifecycle, ChildrenThatDetachThemselvesWhileWakingDoNotHideTheirSiblings) {
+    struct Detacher : Component {
+        void Awake() override { transform().SetParent(nullptr, true); }
+    };
+    GameObject* parent = Create("parent");
+    parent->SetActive(false);
+    std::vector<Ref<Recorder>> recorders;
+    for (const char* n : {"a", "b", "c"}) {
+        GameObject* child = Create(n, &parent->transform());
+        child->AddComponent<Detacher>();
+        recorders.push_back(Ref<Recorder>(child->AddComponent<Recorder>()));
+    }
+    parent->SetActive(true);
+    for (auto& r : recorders) EXPECT_TRUE(r->isActiveAndEnabled()) << r->gameObject().name;
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}
+}  // namespace
