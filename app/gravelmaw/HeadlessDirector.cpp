@@ -174,7 +174,7 @@ void HeadlessDirector::Update() {
 }
 
 void HeadlessDirector::inMatchFrame() {
-    if (!autopilotOn_) attachAutopilot();
+    if (autopilot && !autopilotOn_) attachAutopilot();
     double now = engine::Time::timeAsDouble();
     if (now >= nextStatus_) {
         printStatus();

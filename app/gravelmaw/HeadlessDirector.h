@@ -20,6 +20,7 @@ public:
     int arena = 1;
     int level = 1;
     std::function<void(const std::string&)> print;  // one line of output
+    bool autopilot = true;  // false: the player drives (a window without --frames)
 
     void Start() override;
     void Update() override;

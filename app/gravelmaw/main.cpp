@@ -51,6 +51,8 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
 // The same match in a window, on the real clock.
 int RunInWindow(const CommandLine& cl) {
     HeadlessDirector* director = StartMatch(cl);
+    // a scripted run (a number of frames) lets the autopilot drive; otherwise the player does
+    director->autopilot = cl.frames >= 0;
     render::WindowOptions options;
     options.frames = cl.frames;
     options.screenshot = cl.screenshot;
@@ -58,7 +60,6 @@ int RunInWindow(const CommandLine& cl) {
     int result = render::RunWindowed(options, &stats);
     std::printf("window: %lld frames, %.1f fps on %s%s\n", stats.frames, stats.framesPerSecond, stats.renderer.c_str(),
                 stats.screenshotWritten ? ", screenshot written" : "");
-    (void)director;
     return result == render::kScreenshotFailed ? 1 : 0;
 }
 #endif
