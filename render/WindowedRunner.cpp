@@ -23,9 +23,9 @@ namespace render {
 namespace {
 
 // Undoes what a run plugged into the engine, however it ends.
-struct Session {
+struct WindowRun {
     std::shared_ptr<RenderSystem> system;
-    ~Session() {
+    ~WindowRun() {
         ScreenCapture::setCapturer(nullptr);
         if (system) engine::Engine::get().RemoveSystem(system.get());
     }
@@ -68,25 +68,25 @@ int RunWindowed(const WindowOptions& options, WindowedStats* stats) {
     engine::Screen::SetResolution(window.drawableWidth(), window.drawableHeight());
     engine::UISystem::Install();
 
-    Session session;
-    session.system = std::make_shared<RenderSystem>(window);
+    WindowRun run;
+    run.system = std::make_shared<RenderSystem>(window);
     RenderSystem::Options renderOptions;
     renderOptions.shadows = options.shadows;
     renderOptions.timePasses = options.timePasses;
-    if (!session.system->Init(renderOptions, &why)) {
+    if (!run.system->Init(renderOptions, &why)) {
         std::fprintf(stderr, "gravelmaw: cannot draw: %s\n", why.c_str());
         return kNoWindow;
     }
     AudioMixer mixer;
     if (options.sound) {
         if (mixer.Open(&why))
-            session.system->setMixer(&mixer);
+            run.system->setMixer(&mixer);
         else
             engine::Debug::LogWarning(why);
     }
     engine::Engine& eng = engine::Engine::get();
-    eng.AddSystem(session.system);
-    RenderSystem* system = session.system.get();
+    eng.AddSystem(run.system);
+    RenderSystem* system = run.system.get();
     ScreenCapture::setCapturer([system](const std::string& path) { return system->Capture(path); });
 
     InputBridge input;

@@ -15,7 +15,7 @@ namespace {
 constexpr double kMaxTimestampSkew = 2.0;  // seconds a sender's clock may claim off ours
 constexpr int kEventsPerService = 20000;   // keeps one call from running unbounded
 
-std::uint32_t SessionIdOf(ENetPeer* peer) {
+std::uint32_t PeerIdOf(ENetPeer* peer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
 
@@ -55,8 +55,8 @@ bool RoomServer::Start() {
 
 void RoomServer::Stop() {
     if (!host_) return;
-    for (auto& [id, s] : sessions_) enet_peer_disconnect_now(s.peer, 0);
-    sessions_.clear();
+    for (auto& [id, s] : peers_) enet_peer_disconnect_now(s.peer, 0);
+    peers_.clear();
     rooms_.clear();
     roomsByAge_.clear();
     roomCount_ = playerCount_ = connectionCount_ = 0;
@@ -113,7 +113,7 @@ void RoomServer::DropSilentConnections() {
     double now = Now();
     if (now < nextHousekeeping_) return;
     nextHousekeeping_ = now + std::min(1.0, config_.helloDeadlineSeconds / 2);
-    for (auto& [id, s] : sessions_) {
+    for (auto& [id, s] : peers_) {
         if (!s.greeted && !s.dropping && now - s.connectedAt > config_.helloDeadlineSeconds) {
             s.dropping = true;
             enet_peer_disconnect_later(s.peer, 0);
@@ -122,43 +122,43 @@ void RoomServer::DropSilentConnections() {
 }
 
 void RoomServer::OnConnect(ENetPeer* peer) {
-    std::uint32_t id = nextSessionId_++;
-    if (nextSessionId_ == 0) nextSessionId_ = 1;
+    std::uint32_t id = nextPeerId_++;
+    if (nextPeerId_ == 0) nextPeerId_ = 1;
     peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
     // ENet drops unreliable packets when round trips jitter; truck state is small and the
     // newest wins anyway, so keep the throttle open in both directions.
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
     enet_peer_timeout(peer, kEnetTimeoutLimit, kEnetTimeoutMinimumMs, kEnetTimeoutMaximumMs);
-    Session s{id, peer, false, {}, {}, 0,
+    Peer s{id, peer, false, {}, {}, 0,
               RateLimiter(config_.messagesPerSecond, config_.messageBurst),
               RateLimiter(config_.bytesPerSecond, config_.byteBurst), 0, Now(), false};
-    sessions_.emplace(id, std::move(s));
+    peers_.emplace(id, std::move(s));
     ++connectionCount_;
 }
 
 void RoomServer::OnDisconnect(ENetPeer* peer) {
-    Session* s = SessionOf(peer);
+    Peer* s = PeerOf(peer);
     peer->data = nullptr;
     if (!s) return;
     lobby_.erase(s->id);
     LeaveCurrentRoom(*s, false, false);
-    sessions_.erase(s->id);
+    peers_.erase(s->id);
     --connectionCount_;
 }
 
-RoomServer::Session* RoomServer::SessionOf(ENetPeer* peer) {
-    auto it = sessions_.find(SessionIdOf(peer));
-    return it == sessions_.end() ? nullptr : &it->second;
+RoomServer::Peer* RoomServer::PeerOf(ENetPeer* peer) {
+    auto it = peers_.find(PeerIdOf(peer));
+    return it == peers_.end() ? nullptr : &it->second;
 }
 
-ServerRoom* RoomServer::RoomOf(const Session& s) {
+ServerRoom* RoomServer::RoomOf(const Peer& s) {
     if (s.roomName.empty()) return nullptr;
     auto it = rooms_.find(s.roomName);
     return it == rooms_.end() ? nullptr : it->second.get();
 }
 
 void RoomServer::OnReceive(ENetPeer* peer, const ENetPacket& packet) {
-    Session* s = SessionOf(peer);
+    Peer* s = PeerOf(peer);
     if (!s) return;
     ++messagesIn_;
     double now = Now();
@@ -189,7 +189,7 @@ void RoomServer::OnReceive(ENetPeer* peer, const ENetPacket& packet) {
     Dispatch(*s, *decoded.message);
 }
 
-void RoomServer::CountMalformed(Session& s, const std::string& why) {
+void RoomServer::CountMalformed(Peer& s, const std::string& why) {
     ++malformed_;
     if (++s.malformed == config_.malformedLimit) {
         ++abusers_;
@@ -199,21 +199,21 @@ void RoomServer::CountMalformed(Session& s, const std::string& why) {
     }
 }
 
-void RoomServer::Dispatch(Session& s, const Message& message) {
+void RoomServer::Dispatch(Peer& s, const Message& message) {
     std::visit([&](const auto& m) { Handle(s, m); }, message);
 }
 
 template <class M>
-void RoomServer::Handle(Session& s, const M&) {
+void RoomServer::Handle(Peer& s, const M&) {
     CountMalformed(s, "server message from a client");
 }
 
-void RoomServer::Refuse(Session& s, Operation op, std::int16_t code, const std::string& why) {
+void RoomServer::Refuse(Peer& s, Operation op, std::int16_t code, const std::string& why) {
     ++refused_;
     Send(s, msg::OperationFailed{op, code, why});
 }
 
-bool RoomServer::InRoomOrRefuse(Session& s, Operation op) {
+bool RoomServer::InRoomOrRefuse(Peer& s, Operation op) {
     if (RoomOf(s)) return true;
     Refuse(s, op, ErrorCode::kInvalidOperation, "not in a room");
     return false;
@@ -226,7 +226,7 @@ double RoomServer::ClampTimestamp(double claimed) const {
 
 // ---- connection -------------------------------------------------------------------------
 
-void RoomServer::Handle(Session& s, const msg::Hello& m) {
+void RoomServer::Handle(Peer& s, const msg::Hello& m) {
     if (s.greeted) {
         CountMalformed(s, "second hello");
         return;
@@ -236,20 +236,20 @@ void RoomServer::Handle(Session& s, const msg::Hello& m) {
     Send(s, msg::Welcome{Now()});
 }
 
-void RoomServer::Handle(Session& s, const msg::SetNickName& m) {
+void RoomServer::Handle(Peer& s, const msg::SetNickName& m) {
     s.nickName = m.nickName;
     if (ServerRoom* room = RoomOf(s)) {
         if (RoomMember* member = room->Member(s.actor)) member->info.nickName = m.nickName;
     }
 }
 
-void RoomServer::Handle(Session& s, const msg::TimeRequest& m) {
+void RoomServer::Handle(Peer& s, const msg::TimeRequest& m) {
     Send(s, msg::TimeReply{m.clientTime, Now()});
 }
 
 // ---- matchmaking ------------------------------------------------------------------------
 
-void RoomServer::Handle(Session& s, const msg::JoinRandom& m) {
+void RoomServer::Handle(Peer& s, const msg::JoinRandom& m) {
     if (RoomOf(s)) {
         Refuse(s, Operation::JoinRandom, ErrorCode::kInvalidOperation, "already in a room");
         return;
@@ -263,7 +263,7 @@ void RoomServer::Handle(Session& s, const msg::JoinRandom& m) {
     Send(s, msg::OperationFailed{Operation::JoinRandom, ErrorCode::kNoRandomMatchFound, "No match found"});
 }
 
-void RoomServer::Handle(Session& s, const msg::CreateRoom& m) {
+void RoomServer::Handle(Peer& s, const msg::CreateRoom& m) {
     if (RoomOf(s)) {
         Refuse(s, Operation::CreateRoom, ErrorCode::kInvalidOperation, "already in a room");
         return;
@@ -289,7 +289,7 @@ void RoomServer::Handle(Session& s, const msg::CreateRoom& m) {
     EnterRoom(s, ref, true);
 }
 
-void RoomServer::Handle(Session& s, const msg::JoinRoom& m) {
+void RoomServer::Handle(Peer& s, const msg::JoinRoom& m) {
     if (RoomOf(s)) {
         Refuse(s, Operation::JoinRoom, ErrorCode::kInvalidOperation, "already in a room");
         return;
@@ -306,7 +306,7 @@ void RoomServer::Handle(Session& s, const msg::JoinRoom& m) {
     }
 }
 
-void RoomServer::EnterRoom(Session& s, ServerRoom& room, bool created) {
+void RoomServer::EnterRoom(Peer& s, ServerRoom& room, bool created) {
     lobby_.erase(s.id);  // a player in a room no longer follows the room list
     roomListChanged_ = true;
     const RoomMember& member = room.AddMember(s.id, s.nickName);
@@ -322,12 +322,12 @@ void RoomServer::EnterRoom(Session& s, ServerRoom& room, bool created) {
         "/" + std::to_string(room.maxPlayers()) + ")");
 }
 
-void RoomServer::Handle(Session& s, const msg::LeaveRoom& m) {
+void RoomServer::Handle(Peer& s, const msg::LeaveRoom& m) {
     if (!InRoomOrRefuse(s, Operation::LeaveRoom)) return;
     LeaveCurrentRoom(s, m.becomeInactive, true);
 }
 
-void RoomServer::LeaveCurrentRoom(Session& s, bool becameInactive, bool tellLeaver) {
+void RoomServer::LeaveCurrentRoom(Peer& s, bool becameInactive, bool tellLeaver) {
     ServerRoom* room = RoomOf(s);
     if (!room) return;
     ServerRoom::Departure gone = room->RemoveMember(s.actor);
@@ -358,7 +358,7 @@ void RoomServer::LeaveCurrentRoom(Session& s, bool becameInactive, bool tellLeav
 
 // ---- properties, flags, scene ------------------------------------------------------------
 
-void RoomServer::Handle(Session& s, const msg::SetPlayerProperties& m) {
+void RoomServer::Handle(Peer& s, const msg::SetPlayerProperties& m) {
     if (!InRoomOrRefuse(s, Operation::SetPlayerProperties)) return;
     ServerRoom& room = *RoomOf(s);
     if (m.actorNumber != s.actor) {
@@ -374,7 +374,7 @@ void RoomServer::Handle(Session& s, const msg::SetPlayerProperties& m) {
     SendToRoom(room, msg::PlayerPropertiesChanged{s.actor, m.properties}, Audience::Everyone, 0);
 }
 
-void RoomServer::Handle(Session& s, const msg::SetRoomProperties& m) {
+void RoomServer::Handle(Peer& s, const msg::SetRoomProperties& m) {
     if (!InRoomOrRefuse(s, Operation::SetRoomProperties)) return;
     ServerRoom& room = *RoomOf(s);
     if (m.properties.empty()) return;
@@ -386,7 +386,7 @@ void RoomServer::Handle(Session& s, const msg::SetRoomProperties& m) {
     roomListChanged_ = true;  // a listed property may have changed
 }
 
-void RoomServer::Handle(Session& s, const msg::SetRoomFlags& m) {
+void RoomServer::Handle(Peer& s, const msg::SetRoomFlags& m) {
     if (!InRoomOrRefuse(s, Operation::SetRoomFlags)) return;
     ServerRoom& room = *RoomOf(s);
     if (room.masterActor() != s.actor) {
@@ -399,7 +399,7 @@ void RoomServer::Handle(Session& s, const msg::SetRoomFlags& m) {
     Log("room \"" + room.name() + "\": " + (m.isOpen ? "open" : "closed") + ", " + (m.isVisible ? "visible" : "hidden"));
 }
 
-void RoomServer::Handle(Session& s, const msg::LoadScene& m) {
+void RoomServer::Handle(Peer& s, const msg::LoadScene& m) {
     if (!InRoomOrRefuse(s, Operation::LoadScene)) return;
     ServerRoom& room = *RoomOf(s);
     if (room.masterActor() != s.actor) {
@@ -413,7 +413,7 @@ void RoomServer::Handle(Session& s, const msg::LoadScene& m) {
 
 // ---- networked objects and calls ----------------------------------------------------------
 
-void RoomServer::Handle(Session& s, const msg::RpcRequest& m) {
+void RoomServer::Handle(Peer& s, const msg::RpcRequest& m) {
     if (!InRoomOrRefuse(s, Operation::Rpc)) return;
     ServerRoom& room = *RoomOf(s);
     if (!room.Object(m.viewId)) {
@@ -429,7 +429,7 @@ void RoomServer::Handle(Session& s, const msg::RpcRequest& m) {
     }
 }
 
-void RoomServer::Handle(Session& s, const msg::InstantiateRequest& m) {
+void RoomServer::Handle(Peer& s, const msg::InstantiateRequest& m) {
     if (!InRoomOrRefuse(s, Operation::Instantiate)) return;
     ServerRoom& room = *RoomOf(s);
     ObjectInfo object = m.object;
@@ -449,7 +449,7 @@ void RoomServer::Handle(Session& s, const msg::InstantiateRequest& m) {
     SendToRoom(room, msg::ObjectSpawned{object}, Audience::OthersThan, s.actor);
 }
 
-void RoomServer::Handle(Session& s, const msg::DestroyRequest& m) {
+void RoomServer::Handle(Peer& s, const msg::DestroyRequest& m) {
     if (!InRoomOrRefuse(s, Operation::Destroy)) return;
     ServerRoom& room = *RoomOf(s);
     const ObjectInfo* object = room.Object(m.viewId);
@@ -462,7 +462,7 @@ void RoomServer::Handle(Session& s, const msg::DestroyRequest& m) {
     SendToRoom(room, msg::ObjectDestroyed{m.viewId}, Audience::OthersThan, s.actor);
 }
 
-void RoomServer::Handle(Session& s, const msg::ViewStateRequest& m) {
+void RoomServer::Handle(Peer& s, const msg::ViewStateRequest& m) {
     ServerRoom* room = RoomOf(s);
     if (!room) return;
     const ObjectInfo* object = room->Object(m.viewId);
@@ -476,7 +476,7 @@ void RoomServer::Handle(Session& s, const msg::ViewStateRequest& m) {
 
 // ---- the lobby's room list --------------------------------------------------------------------
 
-void RoomServer::Handle(Session& s, const msg::JoinLobby&) {
+void RoomServer::Handle(Peer& s, const msg::JoinLobby&) {
     if (RoomOf(s)) {
         Refuse(s, Operation::Lobby, ErrorCode::kInvalidOperation, "already in a room");
         return;
@@ -485,7 +485,7 @@ void RoomServer::Handle(Session& s, const msg::JoinLobby&) {
     Send(s, BuildRoomList());
 }
 
-void RoomServer::Handle(Session& s, const msg::LeaveLobby&) { lobby_.erase(s.id); }
+void RoomServer::Handle(Peer& s, const msg::LeaveLobby&) { lobby_.erase(s.id); }
 
 msg::RoomList RoomServer::BuildRoomList() const {
     // The oldest visible rooms, as many as one message carries; only listed properties.
@@ -508,8 +508,8 @@ void RoomServer::SendRoomListIfChanged() {
     ENetPacket* packet = MakePacket(BuildRoomList(), true);
     if (!packet) return;
     for (std::uint32_t id : lobby_) {
-        auto it = sessions_.find(id);
-        if (it != sessions_.end() && enet_peer_send(it->second.peer, kReliableChannel, packet) == 0) ++messagesOut_;
+        auto it = peers_.find(id);
+        if (it != peers_.end() && enet_peer_send(it->second.peer, kReliableChannel, packet) == 0) ++messagesOut_;
     }
     if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
@@ -521,7 +521,7 @@ ENetPacket* RoomServer::MakePacket(const Message& message, bool reliable) {
     return enet_packet_create(scratch_.data(), scratch_.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
 }
 
-void RoomServer::Send(Session& s, const Message& message, bool reliable) {
+void RoomServer::Send(Peer& s, const Message& message, bool reliable) {
     ENetPacket* packet = MakePacket(message, reliable);
     if (!packet) return;
     if (enet_peer_send(s.peer, reliable ? kReliableChannel : kStateChannel, packet) == 0)
@@ -537,8 +537,8 @@ void RoomServer::SendToRoom(const ServerRoom& room, const Message& message, Audi
     for (const auto& [memberActor, member] : room.members()) {
         if (who == Audience::OthersThan && memberActor == actor) continue;
         if (who == Audience::Only && memberActor != actor) continue;
-        auto it = sessions_.find(member.sessionId);
-        if (it == sessions_.end()) continue;
+        auto it = peers_.find(member.peerId);
+        if (it == peers_.end()) continue;
         if (enet_peer_send(it->second.peer, reliable ? kReliableChannel : kStateChannel, packet) == 0) ++messagesOut_;
     }
     // ENet frees a packet when its last send completes; one nobody took is ours to free.

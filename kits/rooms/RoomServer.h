@@ -76,7 +76,7 @@ public:
     RoomServerStats stats() const;
 
 private:
-    struct Session {
+    struct Peer {
         std::uint32_t id = 0;
         ENetPeer* peer = nullptr;
         bool greeted = false;
@@ -96,40 +96,40 @@ private:
     void OnConnect(ENetPeer* peer);
     void OnDisconnect(ENetPeer* peer);
     void OnReceive(ENetPeer* peer, const ENetPacket& packet);
-    void Dispatch(Session& s, const Message& message);
-    void CountMalformed(Session& s, const std::string& why);
-    Session* SessionOf(ENetPeer* peer);
-    ServerRoom* RoomOf(const Session& s);
+    void Dispatch(Peer& s, const Message& message);
+    void CountMalformed(Peer& s, const std::string& why);
+    Peer* PeerOf(ENetPeer* peer);
+    ServerRoom* RoomOf(const Peer& s);
 
-    void Handle(Session& s, const msg::Hello& m);
-    void Handle(Session& s, const msg::SetNickName& m);
-    void Handle(Session& s, const msg::TimeRequest& m);
-    void Handle(Session& s, const msg::JoinRandom& m);
-    void Handle(Session& s, const msg::CreateRoom& m);
-    void Handle(Session& s, const msg::JoinRoom& m);
-    void Handle(Session& s, const msg::LeaveRoom& m);
-    void Handle(Session& s, const msg::SetPlayerProperties& m);
-    void Handle(Session& s, const msg::SetRoomProperties& m);
-    void Handle(Session& s, const msg::SetRoomFlags& m);
-    void Handle(Session& s, const msg::LoadScene& m);
-    void Handle(Session& s, const msg::RpcRequest& m);
-    void Handle(Session& s, const msg::InstantiateRequest& m);
-    void Handle(Session& s, const msg::DestroyRequest& m);
-    void Handle(Session& s, const msg::ViewStateRequest& m);
-    void Handle(Session& s, const msg::JoinLobby& m);
-    void Handle(Session& s, const msg::LeaveLobby& m);
+    void Handle(Peer& s, const msg::Hello& m);
+    void Handle(Peer& s, const msg::SetNickName& m);
+    void Handle(Peer& s, const msg::TimeRequest& m);
+    void Handle(Peer& s, const msg::JoinRandom& m);
+    void Handle(Peer& s, const msg::CreateRoom& m);
+    void Handle(Peer& s, const msg::JoinRoom& m);
+    void Handle(Peer& s, const msg::LeaveRoom& m);
+    void Handle(Peer& s, const msg::SetPlayerProperties& m);
+    void Handle(Peer& s, const msg::SetRoomProperties& m);
+    void Handle(Peer& s, const msg::SetRoomFlags& m);
+    void Handle(Peer& s, const msg::LoadScene& m);
+    void Handle(Peer& s, const msg::RpcRequest& m);
+    void Handle(Peer& s, const msg::InstantiateRequest& m);
+    void Handle(Peer& s, const msg::DestroyRequest& m);
+    void Handle(Peer& s, const msg::ViewStateRequest& m);
+    void Handle(Peer& s, const msg::JoinLobby& m);
+    void Handle(Peer& s, const msg::LeaveLobby& m);
     template <class M>
-    void Handle(Session& s, const M&);  // messages only the server sends
+    void Handle(Peer& s, const M&);  // messages only the server sends
 
-    void EnterRoom(Session& s, ServerRoom& room, bool created);
-    void LeaveCurrentRoom(Session& s, bool becameInactive, bool tellLeaver);
-    void Refuse(Session& s, Operation op, std::int16_t code, const std::string& why);
-    bool InRoomOrRefuse(Session& s, Operation op);
+    void EnterRoom(Peer& s, ServerRoom& room, bool created);
+    void LeaveCurrentRoom(Peer& s, bool becameInactive, bool tellLeaver);
+    void Refuse(Peer& s, Operation op, std::int16_t code, const std::string& why);
+    bool InRoomOrRefuse(Peer& s, Operation op);
     double ClampTimestamp(double claimed) const;
 
     // Sending: one encoded packet shared by every recipient.
     ENetPacket* MakePacket(const Message& message, bool reliable);
-    void Send(Session& s, const Message& message, bool reliable = true);
+    void Send(Peer& s, const Message& message, bool reliable = true);
     enum class Audience { Everyone, OthersThan, Only };
     void SendToRoom(const ServerRoom& room, const Message& message, Audience who, std::int32_t actor,
                     bool reliable = true);
@@ -138,13 +138,13 @@ private:
     RoomServerConfig config_;
     ENetHost* host_ = nullptr;
     std::chrono::steady_clock::time_point epoch_;
-    std::uint32_t nextSessionId_ = 1;
+    std::uint32_t nextPeerId_ = 1;
     std::uint64_t nextRoomOrder_ = 1;
     double nextHousekeeping_ = 0;
-    std::unordered_set<std::uint32_t> lobby_;  // sessions that follow the room list
+    std::unordered_set<std::uint32_t> lobby_;  // connections that follow the room list
     bool roomListChanged_ = false;
     double nextRoomList_ = 0;
-    std::unordered_map<std::uint32_t, Session> sessions_;
+    std::unordered_map<std::uint32_t, Peer> peers_;
     std::map<std::string, std::unique_ptr<ServerRoom>> rooms_;
     std::map<std::uint64_t, ServerRoom*> roomsByAge_;  // join-random fills the oldest first
     std::vector<std::uint8_t> scratch_;

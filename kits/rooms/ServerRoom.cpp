@@ -49,7 +49,7 @@ bool ServerRoom::MatchesRandomJoin(const PropertyTable& expected, std::uint8_t e
     return true;
 }
 
-const RoomMember& ServerRoom::AddMember(std::uint32_t sessionId, const std::string& nickName) {
+const RoomMember& ServerRoom::AddMember(std::uint32_t peerId, const std::string& nickName) {
     std::int32_t number = 0;
     auto taken = [&](std::int32_t n) {
         return std::any_of(members_.begin(), members_.end(),
@@ -57,7 +57,7 @@ const RoomMember& ServerRoom::AddMember(std::uint32_t sessionId, const std::stri
     };
     while (taken(number)) ++number;
     RoomMember member;
-    member.sessionId = sessionId;
+    member.peerId = peerId;
     member.info.actorNumber = nextActor_++;
     member.info.nickName = nickName;
     member.info.playerNumber = number;

@@ -8,9 +8,9 @@
 
 namespace rooms {
 
-// One player inside a room on the server, tied to the session (connection) it came from.
+// One player inside a room on the server, tied to the connection it came from.
 struct RoomMember {
-    std::uint32_t sessionId = 0;
+    std::uint32_t peerId = 0;
     PlayerInfo info;
 };
 
@@ -43,7 +43,7 @@ public:
 
     // Adds a player with the next actor number and the lowest free player number; the
     // first player becomes master client.
-    const RoomMember& AddMember(std::uint32_t sessionId, const std::string& nickName);
+    const RoomMember& AddMember(std::uint32_t peerId, const std::string& nickName);
 
     struct Departure {
         RoomMember member;
