@@ -132,12 +132,18 @@ RaycastHit describeHit(Collider* c, const btVector3& point, const btVector3& nor
     return hit;
 }
 
+void nearestFirstInto(const HitList& list, float length, std::vector<RaycastHit>& hits) {
+    hits.clear();
+    for (const auto& f : list.found) hits.push_back(describeHit(f.collider, f.point, f.normal, f.fraction * length));
+    // insertion sort: stable, in place, and the lists are short
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j) std::swap(hits[j], hits[j - 1]);
+}
+
 std::vector<RaycastHit> nearestFirst(const HitList& list, float length) {
     std::vector<RaycastHit> hits;
     hits.reserve(list.found.size());
-    for (const auto& f : list.found) hits.push_back(describeHit(f.collider, f.point, f.normal, f.fraction * length));
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    nearestFirstInto(list, length, hits);
     return hits;
 }
 
@@ -152,14 +158,23 @@ bool prepareCast(const Vector3& origin, const Vector3& direction, float maxDista
     return length > 0;
 }
 
-std::vector<Collider*> overlapSphere(const Vector3& position, float radius, const QueryFilter& filter) {
+// Fills `found` (cleared first, its storage reused).
+void overlapSphereInto(const Vector3& position, float radius, const QueryFilter& filter, std::vector<Collider*>& found) {
     btSphereShape sphere(std::max(radius, kSmallestSphere));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(position)));
     OverlapCollector collector(probe, filter);
+    found.clear();
+    collector.found.swap(found);
     PhysicsWorld::get().bullet().contactTest(&probe, collector);
-    return collector.found;
+    collector.found.swap(found);
+}
+
+std::vector<Collider*> overlapSphere(const Vector3& position, float radius, const QueryFilter& filter) {
+    std::vector<Collider*> found;
+    overlapSphereInto(position, radius, filter, found);
+    return found;
 }
 
 }  // namespace
@@ -288,6 +303,33 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
     std::vector<RaycastHit> hits = nearestFirst(sweep.hits, length);
     for (RaycastHit& h : hits) h.distance = std::max(0.0f, h.distance);
     return hits;
+}
+
+int Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                           std::vector<RaycastHit>& hits, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    // Buffers kept from call to call (main thread only, like every query).
+    static std::vector<HitList::Found> sweepBuffer;
+    static std::vector<Collider*> overlapBuffer;
+    hits.clear();
+    Vector3 unit;
+    float length = 0;
+    radius = std::max(radius, kSmallestSphere);
+    if (!prepareCast(origin, direction, maxDistance, radius, unit, length)) return 0;
+    btSphereShape sphere(radius);
+    QueryFilter filter(layerMask, triggers);
+    SweepCollector sweep(filter, true);
+    sweepBuffer.clear();
+    sweep.hits.found.swap(sweepBuffer);
+    PhysicsWorld::get().bullet().convexSweepTest(
+        &sphere, btTransform(btQuaternion::getIdentity(), ToBullet(origin)),
+        btTransform(btQuaternion::getIdentity(), ToBullet(origin + unit * length)), sweep);
+    overlapSphereInto(origin, radius, filter, overlapBuffer);
+    for (Collider* c : overlapBuffer) sweep.hits.Keep(c, -1, btVector3(0, 0, 0), ToBullet(-unit));
+    nearestFirstInto(sweep.hits, length, hits);
+    sweep.hits.found.swap(sweepBuffer);
+    for (RaycastHit& h : hits) h.distance = std::max(0.0f, h.distance);
+    return static_cast<int>(hits.size());
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,

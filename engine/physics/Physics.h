@@ -66,6 +66,12 @@ public:
     static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                  float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into `hits` (cleared first), reusing its storage: no allocation once the
+    // buffers are warm, for code that casts every frame. Returns the number of hits.
+    static int SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                             std::vector<RaycastHit>& hits, float maxDistance = Infinity,
+                             int layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider that overlaps the sphere.
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

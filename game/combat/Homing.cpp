@@ -57,8 +57,8 @@ void Homing::SearchTarget() {
     const bool multiPlayer = MConstants::CurrentGameMode == MConstants::MULTI_PLAYER;
     const float radius = multiPlayer ? 12.0f : 5.0f;
     const engine::Transform& t = transform();
-    auto hits =
-        engine::Physics::SphereCastAll(t.position(), radius, t.forward(), engine::Physics::Infinity, targetLayers);
+    static std::vector<engine::RaycastHit> hits;  // reused: every shot searches every frame
+    engine::Physics::SphereCastAll(t.position(), radius, t.forward(), hits, engine::Physics::Infinity, targetLayers);
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider || hit.distance <= kMinimumTargetDistance) continue;
         engine::GameObject& struck = hit.collider->gameObject();

@@ -166,8 +166,9 @@ void PlayerManager::RayCast() {
     const float radius = trucksCount ? 12.0f : 5.0f;
     const engine::Transform& from = muzzle();
     const vehicle::CarController* own = controllerV3.get();
-    auto hits = engine::Physics::SphereCastAll(from.position(), radius, from.forward(), engine::Physics::Infinity,
-                                               targetLayers);
+    static std::vector<engine::RaycastHit> hits;  // reused from call to call
+    engine::Physics::SphereCastAll(from.position(), radius, from.forward(), hits, engine::Physics::Infinity,
+                                   targetLayers);
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider) continue;
         GameObject& struck = hit.collider->gameObject();

@@ -83,6 +83,19 @@ TEST_F(SceneQueries, SphereCastAllReturnsEveryBodyAlongItsPathHoweverFar) {
         EXPECT_NEAR(h.point.z, distances[i] - 0.5f, 0.05f) << i;
     }
 
+    // The buffer-reusing form finds the same, in the same order, and clears what it held.
+    std::vector<RaycastHit> reused(9);
+    EXPECT_EQ(Physics::SphereCastAll({0, 0, 0}, 1, Vector3::forward(), reused, Physics::Infinity,
+                                     Physics::AllLayers & ~(1 << 6)),
+              5);
+    ASSERT_EQ(reused.size(), hits.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(reused[i].collider, hits[i].collider);
+        EXPECT_FLOAT_EQ(reused[i].distance, hits[i].distance);
+    }
+    EXPECT_EQ(Physics::SphereCastAll({0, 50, 0}, 1, Vector3::up(), reused, 10), 0);
+    EXPECT_TRUE(reused.empty());
+
     // The single cast leaves out what it starts in and stops at the nearest.
     RaycastHit nearest;
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1, Vector3::forward(), nearest));
