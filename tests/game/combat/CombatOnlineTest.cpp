@@ -13,6 +13,7 @@
 #include "kits/rooms/MessageInfo.h"
 #include "kits/rooms/RoomServerThread.h"
 #include "tests/kits/rooms/RoomTestSupport.h"
+#include "tests/kits/rooms/ServiceRoomSupport.h"
 
 namespace {
 
@@ -62,19 +63,10 @@ protected:
     }
 
     void LocalMasterWithRemote() {
-        auto& room = RoomService::Instance();
-        room.SetServer(rooms::Endpoint{"127.0.0.1", server->port()});
-        room.SetNickName("Local");
-        ASSERT_TRUE(room.ConnectUsingSettings());
-        remote->client.Connect(rooms::Endpoint{"127.0.0.1", server->port()});
-        ASSERT_TRUE(Run([&] { return room.IsConnectedAndReady() && remote->client.IsConnectedAndReady(); }));
         rooms::RoomOptions options;
         options.maxPlayers = 4;
-        room.CreateRoom("Room 2417", options);
-        ASSERT_TRUE(Run([&] { return room.InRoom(); }));
-        remote->client.JoinRoom("Room 2417");
-        ASSERT_TRUE(Run([&] { return remote->client.InRoom() && room.PlayerList().size() == 2; }));
-        ASSERT_TRUE(room.IsMasterClient());
+        ASSERT_TRUE(rooms::testing::ServiceHostsRoomWithRemote(*remote, server->port(), "Room 2417", options,
+                                                               [this](const auto& done) { return Run(done); }));
     }
 
     // Ours at the origin facing +z, the remote's 40 units ahead facing us.

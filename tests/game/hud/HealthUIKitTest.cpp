@@ -17,6 +17,7 @@
 #include "kits/rooms/RoomServerThread.h"
 #include "tests/game/hud/HudTestSupport.h"
 #include "tests/kits/rooms/RoomTestSupport.h"
+#include "tests/kits/rooms/ServiceRoomSupport.h"
 
 namespace {
 
@@ -147,17 +148,10 @@ protected:
     void RoomWithRemote(const rooms::PropertyTable& remoteProperties) {
         ASSERT_TRUE(server->Start());
         auto& room = RoomService::Instance();
-        room.SetServer(rooms::Endpoint{"127.0.0.1", server->port()});
-        room.SetNickName("Local");
-        ASSERT_TRUE(room.ConnectUsingSettings());
-        remote->client.Connect(rooms::Endpoint{"127.0.0.1", server->port()});
-        ASSERT_TRUE(Run([&] { return room.IsConnectedAndReady() && remote->client.IsConnectedAndReady(); }));
         rooms::RoomOptions options;
         options.maxPlayers = 4;
-        room.CreateRoom("Plates", options);
-        ASSERT_TRUE(Run([&] { return room.InRoom(); }));
-        remote->client.JoinRoom("Plates");
-        ASSERT_TRUE(Run([&] { return remote->client.InRoom() && room.PlayerList().size() == 2; }));
+        ASSERT_TRUE(rooms::testing::ServiceHostsRoomWithRemote(*remote, server->port(), "Plates", options,
+                                                               [this](const auto& done) { return Run(done); }));
         remote->client.SetPlayerProperties(remote->client.LocalPlayer().actorNumber, remoteProperties);
         ASSERT_TRUE(Run([&] {
             const rooms::Player* p = room.GetPlayer(remote->client.LocalPlayer().actorNumber);

@@ -5,6 +5,7 @@
 #include "game/results/AnnouncerModal.h"
 #include "kits/rooms/RoomServerThread.h"
 #include "tests/kits/rooms/RoomTestSupport.h"
+#include "tests/kits/rooms/ServiceRoomSupport.h"
 
 namespace {
 
@@ -37,21 +38,12 @@ protected:
 
     // The local client creates the room (and so is the master); the remote joins it.
     void LocalMasterWithRemote() {
-        auto& room = RoomService::Instance();
-        room.SetServer(rooms::Endpoint{"127.0.0.1", server->port()});
-        room.SetNickName("Local");
-        ASSERT_TRUE(room.ConnectUsingSettings());
-        remote->client.Connect(rooms::Endpoint{"127.0.0.1", server->port()});
-        ASSERT_TRUE(Run([&] { return room.IsConnectedAndReady() && remote->client.IsConnectedAndReady(); }));
         rooms::RoomOptions options;
         options.maxPlayers = 4;
         options.customRoomProperties = {{"gameType", Value(1)}};
         options.customRoomPropertiesForLobby = {"gameType"};
-        room.CreateRoom("Room 1234", options);
-        ASSERT_TRUE(Run([&] { return room.InRoom(); }));
-        remote->client.JoinRoom("Room 1234");
-        ASSERT_TRUE(Run([&] { return remote->client.InRoom() && room.PlayerList().size() == 2; }));
-        ASSERT_TRUE(room.IsMasterClient());
+        ASSERT_TRUE(rooms::testing::ServiceHostsRoomWithRemote(*remote, server->port(), "Room 1234", options,
+                                                               [this](const auto& done) { return Run(done); }));
     }
 
     bool RoomHas(const std::string& key) {
