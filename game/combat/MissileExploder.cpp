@@ -1,9 +1,14 @@
 #include "game/combat/MissileExploder.h"
 
+#include <unordered_set>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "game/combat/IDamageObject.h"
 #include "game/combat/ObjectPool.h"
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/CarController.h"
@@ -64,14 +69,33 @@ void MissileExploder::OnCollisionEnter(const engine::Collision& collision) {
     if (!gameObject().activeInHierarchy()) return;
     if (touchesShooter(collision)) return;  // a shot passes through its own truck
 
+    const engine::Vector3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
+    DamageObjectsInBlast(at);
     ObjectPool* pool = ObjectPool::instance.get();
     if (pool) {
-        if (engine::GameObject* effect = pool->GetObjectForType(isBullet ? "Explosion2" : "Explosion", false)) {
-            engine::Vector3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
+        if (engine::GameObject* effect = pool->GetObjectForType(isBullet ? "Explosion2" : "Explosion", false))
             effect->transform().setPosition(at);
-        }
         pool->PoolObject(&gameObject());
     } else {
         gameObject().SetActive(false);  // no pool in the scene: at least stop flying
+    }
+}
+
+// Every damageable object the blast reaches takes its damage once, credited to the shot's
+// owner. Blasts of look-alike shots count too: whichever client may destroy the object (the
+// pickups' master client) sees the blast of every shot. Only the pickups' layer is searched
+// when the scene names one, so that most contacts cost one empty query.
+void MissileExploder::DamageObjectsInBlast(const engine::Vector3& centre) const {
+    const int powerups = engine::LayerMask::NameToLayer("Powerups");
+    const int layers = powerups >= 0 ? 1 << powerups : engine::Physics::AllLayers;
+    const float radius = isBullet ? kBulletBlastRadius : kMissileBlastRadius;
+    const float damage = isBullet ? kBulletBlastDamage : kMissileBlastDamage;
+    std::unordered_set<IDamageObject*> struck;
+    for (engine::Collider* collider :
+         engine::Physics::OverlapSphere(centre, radius, layers, engine::QueryTriggerInteraction::Collide)) {
+        auto* target = collider->gameObject().GetComponentInParent<IDamageObject>();
+        if (!target || !target->isAlive() || !struck.insert(target).second) continue;
+        target->SetDamagedBy(owner_, gameObject().tag);
+        target->Damage(damage);
     }
 }

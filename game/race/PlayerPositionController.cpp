@@ -68,6 +68,11 @@ void PlayerPositionController::setWavePoint(vehicle::WaypointsContainer* contain
 
 // --- every physics step ----------------------------------------------------------------------
 
+bool PlayerPositionController::recomputesProgress() const {
+    if (MConstants::isRaceOver || MultiPlayerGame::isDemolition || !waypointsContainer) return false;
+    return MultiPlayerGame::isSinglePlayer || (networkView && networkView->IsMine());
+}
+
 void PlayerPositionController::FixedUpdate() {
     if (MConstants::isRaceOver || MultiPlayerGame::isDemolition) return;
     vehicle::WaypointsContainer* track = waypointsContainer.get();

@@ -40,6 +40,10 @@ public:
     void Start() override;
     // Every physics step: waypoints passed, laps, the progress value and the wrong-way sign.
     void FixedUpdate() override;
+    // Whether the next physics step sets TotalDistanecPoints from the waypoints again (racing,
+    // not demolition, and this client counts the truck's progress). A bonus added meanwhile
+    // would only be seen by a ranking that happens to run before that step.
+    bool recomputesProgress() const;
 
     // Assigns the track and starts counting on it afresh (the waypoint being driven to, the
     // lap and the waypoints passed since the truck appeared are kept).
