@@ -58,11 +58,10 @@ engine::MeshRenderer* solid(GameObject& o, PrimitiveType type, Vector3 size, Col
     return r;
 }
 
-// A surface that shines by itself: drawn unlit, in its own colour.
+// A surface that shines by itself: drawn unlit, in its own colour whatever the light.
 engine::MeshRenderer* glowing(GameObject& o, PrimitiveType type, Vector3 size, Color colour, Vector3 centre = Vector3::zero()) {
     auto* r = solid(o, type, size, colour, centre);
     r->material.unlit = true;
-    r->material.emission = colour;
     r->material.transparent = colour.a < 1;
     return r;
 }
@@ -144,8 +143,8 @@ void missileDropIn(GameObject& root) {
     puffs->direction = {0, 0, 1};  // back up the path: the object looks where it came from
     drop->m_DropObject = engine::Ref<GameObject>(falling);
     GameObject* beam = child(root, "Beam");
-    glowing(*beam, PrimitiveType::Cylinder, {0.7f, 60, 0.7f}, Color(1, 0.62f, 0.15f, 0.3f), {0, 30, 0});
-    glowing(*beam, PrimitiveType::Plane, {3.4f, 1, 3.4f}, Color(1, 0.62f, 0.15f, 0.45f), {0, 0.05f, 0});
+    glowing(*beam, PrimitiveType::Cylinder, {0.7f, 60, 0.7f}, Color(1, 0.55f, 0.1f, 0.45f), {0, 30, 0});
+    glowing(*beam, PrimitiveType::Plane, {3.4f, 1, 3.4f}, Color(1, 0.55f, 0.1f, 0.55f), {0, 0.05f, 0});
 }
 
 // ---- collection effects ----

@@ -15,6 +15,9 @@
 #include "content/tracks/TrackArcs.h"
 #include "content/tracks/TrackPickups.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayLog.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
@@ -234,6 +237,20 @@ TEST_F(PickupScenes, TheArenaHasItsCratesCoinsPadsAndFlamesAndTheKeysFireAndBoos
     Press(engine::KeyCode::LeftShift);
     EXPECT_EQ(save.NitrosCount, 1);
     EXPECT_TRUE(truck->GetComponent<NosController>()->flamesShown());
+}
+
+TEST_F(PickupScenes, CollectionEffectsPlayTheirSoundsWhenTheGameHasThemAndGoAway) {
+    engine::Resources::Register<engine::AudioClip>("Sounds/CoinPickup", engine::AudioClip::Create("CoinPickup", 0.4f));
+    engine::AudioPlayLog::Clear();
+    engine::Prefabs::Instantiate("Effects/CoinCollected", {0, 1, 0});
+    engine::Prefabs::Instantiate("Effects/MissileCollected", {5, 1, 0});  // no such sound: silent
+    Step();
+    EXPECT_EQ(engine::AudioPlayLog::Count("CoinPickup"), 1u);
+    EXPECT_EQ(engine::AudioPlayLog::entries().size(), 1u);
+    for (int i = 0; i < 90; ++i) Step();
+    EXPECT_EQ(engine::CurrentScene().Find("Effects/CoinCollected"), nullptr) << "spent effects are destroyed";
+    EXPECT_EQ(engine::CurrentScene().Find("Effects/MissileCollected"), nullptr);
+    engine::Resources::Unregister<engine::AudioClip>("Sounds/CoinPickup");
 }
 
 TEST_F(PickupScenes, EachLevelHasPickupsAlongItsRunAndOnlyThePlayedOneSpawnsThem) {
