@@ -46,6 +46,7 @@
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/MobileButtons.h"
+#include "tests/content/OfflineMatch.h"
 
 using content::TrackLayout;
 using content::TrackPickups;
@@ -149,20 +150,7 @@ protected:
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
     }
-    // The lobby's offline start, then the match scene.
-    void Enter(const std::string& scene, MConstants::GAME_MODES mode) {
-        engine::SceneManager::LoadScene(content::kMenuSceneName);
-        Step();
-        MConstants::CurrentGameMode = mode;
-        MultiPlayerGame::isSinglePlayer = true;
-        MultiPlayerGame::setAIData();
-        auto& room = rooms::RoomService::Instance();
-        room.SetOfflineMode(true);
-        room.JoinRandomRoom({{"gameType", rooms::Value(1)}}, 4);
-        Step();
-        room.LoadLevel(scene);
-        Step(2);
-    }
+    static void Enter(const std::string& scene, MConstants::GAME_MODES mode) { content_testing::EnterOfflineMatch(scene, mode); }
     template <class T>
     static std::vector<T*> All() {
         return engine::CurrentScene().FindObjectsOfType<T>();
