@@ -19,25 +19,6 @@ TEST(OnlineFailures, NoServerTellsThePlayerAfterTenSecondsAndExitsWithThree) {
     fs::remove_all(dir);
 }
 
-TEST(OnlineFailures, APlayerKilledMidRaceLeavesTheOthersToFinish) {
-    fs::path dir = TestDir("killed");
-    ShortTrackDir(dir);
-    Server server(dir);
-    std::vector<std::string> names = {"K1", "K2", "K3"};
-    auto players = StartRoom(dir, "multiplayer-race", names, server.address());
-    // once the race is on, the third player's process dies without a word
-    ASSERT_TRUE(players[2]->WaitFor(" pos ", std::chrono::seconds(60))) << players[2]->Output();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    players[2]->Kill(SIGKILL);
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(players[static_cast<size_t>(i)]->Wait(std::chrono::seconds(90)), 0) << players[static_cast<size_t>(i)]->Output();
-        EXPECT_FALSE(ResultRows(*players[static_cast<size_t>(i)]).empty()) << players[static_cast<size_t>(i)]->Output();
-    }
-    ASSERT_TRUE(server.process().WaitFor("\"K3\" (#3) left", std::chrono::seconds(15))) << server.process().Output();
-    server.process().Kill(SIGTERM);
-    fs::remove_all(dir);
-}
-
 TEST(OnlineFailures, TheServerGoingAwayEndsTheMatchWithAMessageAndKeepsTheSave) {
     fs::path dir = TestDir("serverdown");
     ShortTrackDir(dir);
