@@ -191,6 +191,8 @@ void HeadlessDirector::Update() {
         matchScene_ = scene;
         matchStart_ = engine::Time::timeAsDouble();
         nextStatus_ = matchStart_ + 1;
+        sentAtStart_ = room().client().bytesSent();
+        receivedAtStart_ = room().client().bytesReceived();
         if (online()) print("match: " + scene);
     }
     if (scene == matchScene_) inMatchFrame();
@@ -295,6 +297,11 @@ void HeadlessDirector::inMatchFrame() {
 void HeadlessDirector::printRankedResults() {
     auto* manager = DemoGameManagers::Instance.get();
     if (!manager) return;
+    if (online() && !room().OfflineMode()) {
+        double seconds = engine::Time::timeAsDouble() - matchStart_;
+        print("network in the match: sent " + std::to_string(room().client().bytesSent() - sentAtStart_) + " B, received " +
+              std::to_string(room().client().bytesReceived() - receivedAtStart_) + " B in " + fmt("%.1f", seconds) + " s");
+    }
     print("results:");
     for (const LeaderboardElement& e : manager->GetLeaderboardElements()) {
         std::string who = e.description();

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -67,6 +68,7 @@ private:
     std::string lobbyRows_, noticeShown_;
     int botRowsPrinted_ = 0;
     bool joinedPrinted_ = false;
+    std::uint64_t sentAtStart_ = 0, receivedAtStart_ = 0;
     bool resultsPrinted_ = false;
     bool finished_ = false;
     double matchStart_ = 0, matchEnd_ = 0;
