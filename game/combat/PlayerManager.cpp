@@ -61,10 +61,10 @@ bool usableRotation(const Quaternion& q, Quaternion& normalised) {
 
 PlayerPositionController* progressOf(GameObject& truck) { return truck.GetComponent<PlayerPositionController>(); }
 
-// Hit bonuses count where the truck's progress value is not recomputed every step (demolition,
-// other players' trucks online). Where it is, the next step drops the bonus again, and the
-// only one to see it would be a ranking that ran in between - opening the finish line for a
-// truck that is laps from it.
+// Hit bonuses count where nothing sets the truck's progress value again (demolition). During a
+// race the next physics step (or the owner's next state) drops the bonus again, and the only
+// one to see it would be a ranking that ran in between - opening the finish line for a truck
+// that is laps from it.
 void addHitBonus(GameObject& truck, float points) {
     if (auto* progress = progressOf(truck); progress && !progress->recomputesProgress())
         progress->TotalDistanecPoints += points;

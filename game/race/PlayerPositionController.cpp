@@ -70,7 +70,9 @@ void PlayerPositionController::setWavePoint(vehicle::WaypointsContainer* contain
 
 bool PlayerPositionController::recomputesProgress() const {
     if (MConstants::isRaceOver || MultiPlayerGame::isDemolition || !waypointsContainer) return false;
-    return MultiPlayerGame::isSinglePlayer || (networkView && networkView->IsMine());
+    // counted here, or (another player's truck) counted by its owner, whose value comes with
+    // each of the truck's states
+    return MultiPlayerGame::isSinglePlayer || (networkView && networkView->isNetworked());
 }
 
 void PlayerPositionController::FixedUpdate() {

@@ -40,9 +40,10 @@ public:
     void Start() override;
     // Every physics step: waypoints passed, laps, the progress value and the wrong-way sign.
     void FixedUpdate() override;
-    // Whether the next physics step sets TotalDistanecPoints from the waypoints again (racing,
-    // not demolition, and this client counts the truck's progress). A bonus added meanwhile
-    // would only be seen by a ranking that happens to run before that step.
+    // Whether TotalDistanecPoints is about to be set again (racing, not demolition): from the
+    // waypoints where this client counts the truck's progress, from the owner's state for
+    // another player's truck. A bonus added meanwhile would only be seen by a ranking that
+    // happens to run before then.
     bool recomputesProgress() const;
 
     // Assigns the track and starts counting on it afresh (the waypoint being driven to, the
