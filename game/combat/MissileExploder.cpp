@@ -1,13 +1,9 @@
 #include "game/combat/MissileExploder.h"
 
-#include <unordered_set>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
 #include "game/combat/IDamageObject.h"
 #include "game/combat/ObjectPool.h"
 #include "kits/rooms/RoomService.h"
@@ -83,18 +79,18 @@ void MissileExploder::OnCollisionEnter(const engine::Collision& collision) {
 
 // Every damageable object the blast reaches takes its damage once, credited to the shot's
 // owner. Blasts of look-alike shots count too: whichever client may destroy the object (the
-// pickups' master client) sees the blast of every shot. Only the pickups' layer is searched
-// when the scene names one, so that most contacts cost one empty query.
+// pickups' master client) sees the blast of every shot.
 void MissileExploder::DamageObjectsInBlast(const engine::Vector3& centre) const {
-    const int powerups = engine::LayerMask::NameToLayer("Powerups");
-    const int layers = powerups >= 0 ? 1 << powerups : engine::Physics::AllLayers;
+    const auto& inPlay = IDamageObject::InPlay();
+    if (inPlay.empty()) return;
     const float radius = isBullet ? kBulletBlastRadius : kMissileBlastRadius;
     const float damage = isBullet ? kBulletBlastDamage : kMissileBlastDamage;
-    std::unordered_set<IDamageObject*> struck;
-    for (engine::Collider* collider :
-         engine::Physics::OverlapSphere(centre, radius, layers, engine::QueryTriggerInteraction::Collide)) {
-        auto* target = collider->gameObject().GetComponentInParent<IDamageObject>();
-        if (!target || !target->isAlive() || !struck.insert(target).second) continue;
+    // Taken first: a destroyed object may leave play while the others are dealt with.
+    static std::vector<IDamageObject*> struck;  // reused from blast to blast
+    struck.clear();
+    for (IDamageObject* target : inPlay)
+        if (target->isAlive() && engine::Vector3::Distance(target->GetPosition(), centre) <= radius) struck.push_back(target);
+    for (IDamageObject* target : struck) {
         target->SetDamagedBy(owner_, gameObject().tag);
         target->Damage(damage);
     }

@@ -18,6 +18,10 @@ void PickupBase::Awake() {
     alive_ = true;
 }
 
+// In play (blasts reach it) while enabled.
+void PickupBase::OnEnable() { JoinPlay(); }
+void PickupBase::OnDisable() { LeavePlay(); }
+
 void PickupBase::Start() {
     if (auto* seeker = gameObject().GetComponent<TankSeeker>()) {
         m_Attractor = engine::Ref<TankSeeker>(seeker);

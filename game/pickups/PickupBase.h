@@ -35,6 +35,8 @@ public:
     engine::Ref<engine::Collider> trigger;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
