@@ -172,6 +172,18 @@ void HeadlessDirector::startThroughLobby() {
     lobby->OnOffLineButtonClicked();
 }
 
+// The match's game and wall time are counted over the same frames: from its scene's first
+// frame to the frame that shows the results (or returns to the menu).
+void HeadlessDirector::endMatchClocks() {
+    if (matchEnd_ != 0) return;
+    matchEnd_ = engine::Time::timeAsDouble();
+    matchWallEnd_ = std::chrono::steady_clock::now();
+}
+
+double HeadlessDirector::matchWallSeconds() const {
+    return std::chrono::duration<double>(matchWallEnd_ - matchWallStart_).count();
+}
+
 void HeadlessDirector::finish(int code) {
     exitCode_ = code;
     finished_ = true;
@@ -190,6 +202,7 @@ void HeadlessDirector::Update() {
         inMatch_ = true;
         matchScene_ = scene;
         matchStart_ = engine::Time::timeAsDouble();
+        matchWallStart_ = std::chrono::steady_clock::now();
         nextStatus_ = matchStart_ + 1;
         sentAtStart_ = room().client().bytesSent();
         receivedAtStart_ = room().client().bytesReceived();
@@ -200,7 +213,7 @@ void HeadlessDirector::Update() {
 
 // Back in the menu: the results are done, or the connection was lost.
 void HeadlessDirector::backInMenu() {
-    if (matchEnd_ == 0) matchEnd_ = engine::Time::timeAsDouble();
+    endMatchClocks();
     auto* lobby = MultiLobbyPanel::Instance.get();
     std::string message = lobby && lobby->multiInfoPanel ? lobby->multiInfoPanel->message() : "";
     if (!resultsPrinted_ && !message.empty()) {
@@ -263,7 +276,7 @@ void HeadlessDirector::inMatchFrame() {
     auto* panel = EliminationModeController::Instance.get();
     if (!resultsPrinted_ && mode == Mode::TimeTrial && panel && panel->TimeTrialGameOverUI &&
         panel->TimeTrialGameOverUI->activeInHierarchy()) {
-        matchEnd_ = now;
+        endMatchClocks();
         resultsPrinted_ = true;
         auto* levels = LevelsManager::instance.get();
         float run = levels ? levels->endTime - levels->startTime : 0;
@@ -273,7 +286,7 @@ void HeadlessDirector::inMatchFrame() {
     }
     if (!resultsPrinted_ && mode == Mode::Levels) {
         if (GameOverMenuManager* raceResults = shownRaceResults()) {
-            matchEnd_ = now;
+            endMatchClocks();
             resultsPrinted_ = true;
             printLevelResults(*raceResults);
             // the player leaves the panel with Continue, which takes the match back to the menu
@@ -282,11 +295,11 @@ void HeadlessDirector::inMatchFrame() {
     }
     printNotices();
     if (!resultsPrinted_ && printLastManEnd()) {
-        matchEnd_ = now;
+        endMatchClocks();
         resultsPrinted_ = true;
     }
     if (!resultsPrinted_ && modal && modal->gameObject().activeInHierarchy()) {
-        matchEnd_ = now;
+        endMatchClocks();
         resultsPrinted_ = true;
         printRankedResults();
         // online the player leaves the results with Continue rather than waiting them out

@@ -35,7 +35,9 @@ public:
     int exitCode() const { return exitCode_; }
     bool online() const { return IsOnline(mode); }
     static bool IsOnline(Mode mode) { return mode == Mode::MultiplayerRace || mode == Mode::LastMan || mode == Mode::Demolition; }
+    // Game and wall seconds over the same frames: the match scene's first frame to the results.
     double matchGameSeconds() const { return matchEnd_ - matchStart_; }
+    double matchWallSeconds() const;
 
     // The scene of an arena number (1-4), or "" for another number.
     static std::string ArenaScene(int arena);
@@ -48,6 +50,7 @@ private:
     void printLobby();
     void backInMenu();
     void finish(int code);
+    void endMatchClocks();
     void inMatchFrame();
     void printNotices();
     bool printLastManEnd();
@@ -72,6 +75,7 @@ private:
     bool resultsPrinted_ = false;
     bool finished_ = false;
     double matchStart_ = 0, matchEnd_ = 0;
+    std::chrono::steady_clock::time_point matchWallStart_, matchWallEnd_;
     double nextStatus_ = 0;
     int goldBefore_ = 0, cashBefore_ = 0, xpBefore_ = 0, unlockedBefore_ = 0;
     bool autopilotOn_ = false;

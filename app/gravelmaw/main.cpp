@@ -94,8 +94,11 @@ int RunHeadless(const CommandLine& cl) {
         ++frame;
         if (online) PaceFrame(next);
     }
-    double game = director->finished() ? director->matchGameSeconds() : engine::Time::timeAsDouble();
-    std::printf("match over: game time %.2f s, wall time %.2f s\n", game, wallSeconds());
+    // a finished match counts both over its own frames; a run cut short, everything so far
+    const bool counted = director->finished();
+    double game = counted ? director->matchGameSeconds() : engine::Time::timeAsDouble();
+    double wall = counted ? director->matchWallSeconds() : wallSeconds();
+    std::printf("match over: game time %.2f s, wall time %.3f s\n", game, wall);
     if (director->finished()) return director->exitCode();
     return cl.frames >= 0 ? 0 : 1;
 }

@@ -39,6 +39,10 @@ void DefineLayers() {
     // blow itself up at the muzzle
     engine::Physics::IgnoreLayerCollision(kVehiclesLayer, kWreckLayer, true);
     engine::Physics::IgnoreLayerCollision(kProjectilesLayer, kProjectilesLayer, true);
+    // a pickup is taken by trucks and nothing else: its trigger resting on the road would
+    // otherwise be tested against the track's triangles on every step
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kVehiclesLayer) engine::Physics::IgnoreLayerCollision(kPowerupsLayer, layer, true);
 }
 
 namespace {
