@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "game/combat/PlayerManager.h"
 #include "game/hud/ConnectHudHooks.h"
+#include "game/hud/HudHooks.h"
 #include "game/lobby/CountriesFlags.h"
+#include "game/match/EliminationModeController.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/InGameNotificationManager.h"
@@ -13,6 +15,8 @@ namespace content {
 void WireGameHooks() {
     PlayerManager::ConnectRaceHooks();
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
+    // the notice banner tells the elimination panel when a notice has slid out
+    HudHooks::notificationEnded = [](EliminationModeController& panel) { panel.OnNotificationEnd(); };
     // kill phrases go to the match's notification list
     PlayerManager::announceKill = [](const std::string& message) {
         if (auto* notices = InGameNotificationManager::s_Instance()) notices->Notify(message);

@@ -231,6 +231,7 @@ private:
     std::string text(const json& e, const char* key, const std::string& fallback, const std::string& path) {
         if (!e.contains(key)) return fallback;
         if (e[key].is_string()) return e[key].get<std::string>();
+        if (e[key].is_number_integer()) return std::to_string(e[key].get<long long>());  // a numbered row's "{n}"
         error(path, std::string("\"") + key + "\" is a text");
         return fallback;
     }
@@ -558,7 +559,7 @@ private:
             error(path, "\"components\" is a list");
             return;
         }
-        for (const auto& c : e["components"]) component(c, o, path);
+        for (const auto& c : e["components"]) component(c.is_string() ? json{{"type", c}} : c, o, path);
     }
 
     void component(const json& c, GameObject& o, const std::string& path) {
@@ -573,9 +574,15 @@ private:
             return;
         }
         for (const auto& [k, v] : c.items())
-            if (k != "type" && k != "fields" && k != "events") error(path, "unknown key \"" + k + "\" of a component");
+            if (k != "type" && k != "fields" && k != "events" && k != "id" && k != "enabled")
+                error(path, "unknown key \"" + k + "\" of a component");
         engine::Component* added = info->add(o);
         engine::Ref<engine::Component> ref(added);
+        if (c.contains("id")) {
+            if (c["id"].is_string()) components_[c["id"].get<std::string>()] = ref;
+            else error(path, "a component's \"id\" is a text");
+        }
+        if (!flag(c, "enabled", true, path)) added->setEnabled(false);
         if (c.contains("fields")) {
             for (const auto& [field, value] : c["fields"].items()) {
                 auto setter = info->fields.find(field);
@@ -600,34 +607,41 @@ private:
         }
     }
 
-    // A value, "@Name" (an element), or a list of "@Name"s (each added to a list field).
+    // A value, "@Name" (a component of this build with that "id", else the nearest element of
+    // that name), or a list of "@Name"s (each added to a list field).
     void setField(engine::Component& target, GameObject& from, const UiRegistry::Setter& setter, const json& value,
                   const std::string& path, const std::string& what) {
-        auto reference = [&](const json& v) -> std::optional<GameObject*> {
+        struct Found {
+            GameObject* element = nullptr;
+            engine::Component* component = nullptr;
+        };
+        auto reference = [&](const json& v) -> std::optional<Found> {
             if (!v.is_string()) return std::nullopt;
             const std::string& s = v.get_ref<const std::string&>();
             if (s.empty() || s[0] != '@') return std::nullopt;
+            if (auto it = components_.find(s.substr(1)); it != components_.end() && it->second)
+                return Found{nullptr, it->second.get()};
             GameObject* found = InterfaceBuilder::FindNear(from, std::string_view(s).substr(1));
             if (!found) error(path, what + ": no element named \"" + s.substr(1) + "\"");
-            return found;
+            return Found{found, nullptr};
         };
-        auto set = [&](const json& v, GameObject* element) {
-            std::string problem = setter(target, UiRegistry::Input{v, element});
+        auto set = [&](const json& v, Found f) {
+            std::string problem = setter(target, UiRegistry::Input{v, f.element, f.component});
             if (!problem.empty()) error(path, what + ": " + problem);
         };
-        if (auto element = reference(value)) {
-            if (*element) set(value, *element);
+        if (auto found = reference(value)) {
+            if (found->element || found->component) set(value, *found);
             return;
         }
         bool allReferences = value.is_array() && !value.empty();
         for (const auto& v : value)
             if (!v.is_string() || v.get<std::string>().rfind('@', 0) != 0) allReferences = false;
         if (!allReferences) {
-            set(value, nullptr);
+            set(value, Found{});
             return;
         }
         for (const auto& v : value)
-            if (auto element = reference(v); element && *element) set(v, *element);
+            if (auto found = reference(v); found && (found->element || found->component)) set(v, *found);
     }
 
     // "bind": "Kind.field" (or a list): this element goes into that field of the nearest
@@ -690,6 +704,7 @@ private:
 
     std::string source_;
     std::vector<std::function<void()>> later_;
+    std::map<std::string, engine::Ref<engine::Component>> components_;  // by their "id"
 };
 
 std::vector<std::string> report(std::vector<std::string> errors) {
@@ -779,6 +794,9 @@ engine::GameObject* InterfaceBuilder::FindNear(engine::GameObject& from, std::st
     };
     for (engine::Transform* t = &from.transform(); t; t = t->parent())
         if (GameObject* found = searchBranch(t->gameObject())) return found;
+    // then anywhere in the scene (a 3-D object of the scene, another canvas)
+    for (GameObject* root : from.scene().RootObjects())
+        if (GameObject* found = searchBranch(*root)) return found;
     return nullptr;
 }
 

@@ -46,7 +46,8 @@ public:
     static std::vector<std::string> RegisterTemplates(const nlohmann::json& data, const std::string& source = "");
 
     // The object of that name nearest to `from`: in its own branch first, then in the branches
-    // of its parents, one level up at a time (inactive ones included). "@Name" in data means this.
+    // of its parents, one level up at a time, then anywhere in the scene (inactive ones
+    // included). "@Name" in data means this.
     static engine::GameObject* FindNear(engine::GameObject& from, std::string_view name);
 };
 

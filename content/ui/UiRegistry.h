@@ -14,6 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Sprite.h"
 
@@ -37,6 +40,7 @@ public:
     struct Input {
         const nlohmann::json& value;
         engine::GameObject* element = nullptr;
+        engine::Component* component = nullptr;  // a component named by its "id" in the data
     };
     // Sets a field; returns "" or what was wrong.
     using Setter = std::function<std::string(engine::Component&, const Input&)>;
@@ -62,22 +66,31 @@ public:
     public:
         explicit KindBuilder(KindInfo& info) : info_(info) {}
 
-        template <class F>
-        KindBuilder& Field(const std::string& name, F C::*member) {
+        // Members of the kind or of a base class of it.
+        template <class F, class B>
+        KindBuilder& Field(const std::string& name, F B::*member) {
+            static_assert(std::is_base_of_v<B, C>);
             info_.fields[name] = [member](engine::Component& c, const Input& in) {
                 return assign(static_cast<C&>(c).*member, in);
             };
             return *this;
         }
+        // A field set through the component's own code (a setter method, a lookup).
+        KindBuilder& Property(const std::string& name, std::function<std::string(C&, const Input&)> set) {
+            info_.fields[name] = [set](engine::Component& c, const Input& in) { return set(static_cast<C&>(c), in); };
+            return *this;
+        }
         // An operation of no arguments, or of one taken from the data's "arg" (a number, a
         // flag, a text; enumerations take their number).
-        template <class R>
-        KindBuilder& Operation(const std::string& name, R (C::*method)()) {
+        template <class R, class B>
+        KindBuilder& Operation(const std::string& name, R (B::*method)()) {
+            static_assert(std::is_base_of_v<B, C>);
             info_.operations[name] = [method](engine::Component& c, const nlohmann::json&) { (static_cast<C&>(c).*method)(); };
             return *this;
         }
-        template <class R, class A>
-        KindBuilder& Operation(const std::string& name, R (C::*method)(A)) {
+        template <class R, class B, class A>
+        KindBuilder& Operation(const std::string& name, R (B::*method)(A)) {
+            static_assert(std::is_base_of_v<B, C>);
             using Arg = std::remove_cvref_t<A>;
             info_.operations[name] = [method](engine::Component& c, const nlohmann::json& arg) {
                 (static_cast<C&>(c).*method)(argument<Arg>(arg));
@@ -88,8 +101,9 @@ public:
             info_.operations[name] = [fn](engine::Component& c, const nlohmann::json& arg) { fn(static_cast<C&>(c), arg); };
             return *this;
         }
-        template <class... Args>
-        KindBuilder& Event(const std::string& name, engine::Event<Args...> C::*member) {
+        template <class B, class... Args>
+        KindBuilder& Event(const std::string& name, engine::Event<Args...> B::*member) {
+            static_assert(std::is_base_of_v<B, C>);
             static_assert(sizeof...(Args) <= 1, "events of the data carry at most one value");
             info_.events[name] = [member](engine::Component& c, std::function<void(const nlohmann::json&)> listener) {
                 (static_cast<C&>(c).*member).Subscribe([listener](Args... value) {
@@ -164,6 +178,16 @@ private:
     // The element's object or its component of the handle's type.
     template <class T>
     static std::string refTo(engine::Ref<T>& out, const Input& in) {
+        if (in.component) {
+            if constexpr (std::is_same_v<T, engine::GameObject>) {
+                out = engine::Ref<engine::GameObject>(&in.component->gameObject());
+            } else {
+                T* c = dynamic_cast<T*>(in.component);
+                if (!c) return "the component is not of the field's type";
+                out = engine::Ref<T>(c);
+            }
+            return "";
+        }
         if (!in.element) return "expects an element (\"@Name\")";
         if constexpr (std::is_same_v<T, engine::GameObject>) {
             out = engine::Ref<engine::GameObject>(in.element);
@@ -204,6 +228,20 @@ private:
             if (!v.is_string()) return "expects a picture's name";
             field = engine::Resources::Load<engine::Sprite>(v.get<std::string>());
             return field ? "" : "no picture named \"" + v.get<std::string>() + "\"";
+        } else if constexpr (std::is_same_v<F, std::shared_ptr<engine::AudioClip>>) {
+            if (!v.is_string()) return "expects a sound's name";
+            field = engine::Resources::Load<engine::AudioClip>(v.get<std::string>());
+            return field ? "" : "no sound named \"" + v.get<std::string>() + "\"";
+        } else if constexpr (std::is_same_v<F, engine::Vector2> || std::is_same_v<F, engine::Vector3>) {
+            constexpr size_t n = std::is_same_v<F, engine::Vector2> ? 2 : 3;
+            if (!v.is_array() || v.size() != n) return n == 2 ? "expects [x, y]" : "expects [x, y, z]";
+            for (const auto& e : v)
+                if (!e.is_number()) return "expects numbers";
+            if constexpr (n == 2)
+                field = F{v[0].get<float>(), v[1].get<float>()};
+            else
+                field = F{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            return "";
         } else if constexpr (std::is_same_v<F, bool>) {
             if (!v.is_boolean()) return "expects true or false";
             field = v.get<bool>();

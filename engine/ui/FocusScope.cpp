@@ -54,7 +54,7 @@ FocusScope* FocusScope::Current() {
     int bestOrder = 0;
     for (const auto& r : s.enabled) {
         FocusScope* scope = r.get();
-        if (!scope || !scope->isActiveAndEnabled() || scope->Reachable().empty()) continue;
+        if (!scope || !scope->isActiveAndEnabled()) continue;
         int order = sortingOrderOf(*scope);
         if (!best || order > bestOrder || (order == bestOrder && scope->enabledSerial_ > best->enabledSerial_)) {
             best = scope;

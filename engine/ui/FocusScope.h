@@ -9,10 +9,10 @@ namespace engine {
 class Selectable;
 
 // A part of the interface that the keyboard and the gamepad move through: a screen, a popup,
-// a dialog. Only one scope is navigated at a time, the current one: of the enabled scopes that
-// hold something operable, the one on the highest canvas (sorting order), and among equals the
-// one enabled last. So a popup opened over a menu takes the focus, and the menu gets it back
-// when the popup closes.
+// a dialog. Only one scope is navigated at a time, the current one: of the enabled scopes, the
+// one on the highest canvas (sorting order), and among equals the one enabled last. So a popup
+// opened over a menu takes the focus, and the menu gets it back when the popup closes; a popup
+// with nothing to press (a loading screen) leaves the keys nothing to do beneath it.
 class FocusScope : public Component {
 public:
     // The widgets in focus order (Tab, and arrows with nothing further in their direction).
@@ -23,7 +23,7 @@ public:
     std::vector<Selectable*> Reachable() const;
     bool Contains(const Selectable* widget) const;
 
-    // The scope the keys go to now, or nullptr when no enabled scope has an operable widget.
+    // The scope the keys go to now, or nullptr when no scope is enabled.
     static FocusScope* Current();
 
     void OnEnable() override;

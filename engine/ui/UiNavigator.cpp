@@ -132,7 +132,7 @@ void followScope(FocusScope* current) {
     NavigatorState& s = state();
     if (s.scope.get() == current) return;
     s.scope = Ref<FocusScope>(current);
-    if (current && !current->Contains(EventSystem::selected())) focus(firstOf(current->Reachable()));
+    if (current && !current->Contains(EventSystem::selected())) EventSystem::SetSelected(firstOf(current->Reachable()));
 }
 
 }  // namespace

@@ -140,10 +140,12 @@ TEST_F(Navigation, APopupTakesTheFocusAndTheMenuGetsItBackWhenItCloses) {
     Step();
     ASSERT_NE(EventSystem::selected(), nullptr);
     EXPECT_EQ(EventSystem::selected()->gameObject().transform().parent()->gameObject().name, "Menu");
-    // a scope enabled later on the same canvas order wins too; one with nothing operable never does
-    FocusScope* empty = MakeCanvas(scene(), "Empty", 20)->gameObject().AddComponent<FocusScope>();
+    // a scope on top with nothing to press (a loading screen) leaves the keys nothing to do
+    FocusScope* loading = MakeCanvas(scene(), "Loading", 20)->gameObject().AddComponent<FocusScope>();
     Step();
-    EXPECT_NE(FocusScope::Current(), empty);
+    EXPECT_EQ(FocusScope::Current(), loading);
+    Key(KeyCode::Return);
+    EXPECT_EQ(pressed.size(), 1u);
 }
 
 TEST_F(Navigation, AnOpenDropDownTakesTheArrowsAndReturnChoosesTheRow) {
