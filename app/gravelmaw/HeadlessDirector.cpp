@@ -2,6 +2,7 @@
 
 #include "app/gravelmaw/Autopilot.h"
 #include "content/scenes/LevelsScene.h"
+#include "content/scenes/MenuScene.h"
 
 #include <cstdio>
 #include <vector>
@@ -164,12 +165,12 @@ void HeadlessDirector::Update() {
         inMatchFrame();
         return;
     }
-    if (scene == "UIscene" && nextStatus_ > 0) {
+    if (content::IsMenuScene(scene) && nextStatus_ > 0) {
         // back in the menu: the results are done
         if (matchEnd_ == 0) matchEnd_ = engine::Time::timeAsDouble();
         printResults();
         finished_ = true;
-        engine::Application::Quit();
+        if (quitWhenDone) engine::Application::Quit();
     }
 }
 

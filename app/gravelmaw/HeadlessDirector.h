@@ -21,6 +21,7 @@ public:
     int level = 1;
     std::function<void(const std::string&)> print;  // one line of output
     bool autopilot = true;  // false: the player drives (a window without --frames)
+    bool quitWhenDone = true;  // false: the game stays in the menu after the match (a window)
 
     void Start() override;
     void Update() override;
