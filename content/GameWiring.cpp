@@ -6,9 +6,11 @@
 #include "game/hud/HudHooks.h"
 #include "game/lobby/CountriesFlags.h"
 #include "game/match/EliminationModeController.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/InGameNotificationManager.h"
+#include "game/results/ResultsServices.h"
 
 namespace content {
 
@@ -27,6 +29,10 @@ void WireGameHooks() {
         countdown->StartCountDown(seconds, std::move(done));
         return true;
     };
+    // the main menu's flags for its next opening: the rank-up popup, the garage first
+    ResultsServices::setRankUp = [] { MainMenuManager::isRankUp = true; };
+    RaceHooks::setRankUp = [] { MainMenuManager::isRankUp = true; };
+    ResultsServices::setGoToGarage = [] { MainMenuManager::isGoToGrage = true; };
     // no advert networks yet: no rewarded video is ever ready
     RaceHooks::isRewardedAdReady = [] { return false; };
 }

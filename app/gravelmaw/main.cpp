@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "game/lobby/CountriesFlags.h"
 #include "game/menus/OutsideLinks.h"
+#include "game/progress/PlayerDataController.h"
 #include "kits/rooms/RoomService.h"
 #ifdef GM_HAS_WINDOW
 #include "render/WindowedRunner.h"
@@ -96,6 +97,12 @@ int RunHeadless(const CommandLine& cl) {
     return director->finished() || cl.frames >= 0 ? 0 : 1;
 }
 
+// Saves still on their way to the disk are written before the game ends.
+int Finished(int result) {
+    if (auto* save = PlayerDataController::Instance.get()) save->FlushSaves();
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,11 +137,11 @@ int main(int argc, char** argv) {
     if (!cl.headless) {
 #ifdef GM_HAS_WINDOW
         std::string why;
-        if (render::DisplayAvailable(&why)) return RunInWindow(cl);
+        if (render::DisplayAvailable(&why)) return Finished(RunInWindow(cl));
         std::printf("no display found (%s): playing headless\n", why.c_str());
 #else
         std::puts("this build has no window: playing headless");
 #endif
     }
-    return RunHeadless(cl);
+    return Finished(RunHeadless(cl));
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/scenes/FlagStandIn.h"
 #include "content/scenes/QuickRaceStart.h"
 #include "content/ui/InterfaceBuilder.h"
 #include "engine/audio/AudioClip.h"
@@ -60,6 +61,17 @@ void registerHelmets() {
     }
 }
 
+// A chequered racing flag, 8 by 6 squares.
+std::shared_ptr<engine::Sprite> chequeredFlag() {
+    constexpr int kW = 64, kH = 48, kSquare = 8;
+    std::vector<std::uint8_t> rgba(kW * kH * 4, 255);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (((x / kSquare) + (y / kSquare)) % 2 == 1)
+                for (int c = 0; c < 3; ++c) rgba[static_cast<size_t>((y * kW + x) * 4 + c)] = 24;
+    return engine::Sprite::FromPixels("Chequered", kW, kH, std::move(rgba));
+}
+
 // The interface's short sounds: the count-up's tick and the typewriter's clatter.
 void registerSounds() {
     engine::Resources::Register<engine::AudioClip>(
@@ -105,7 +117,12 @@ void buildYard(engine::Scene& scene) {
     solid(scene, "FlagPole", engine::PrimitiveType::Cylinder, {3.2f, 2.5f, 1}, {0.12f, 5, 0.12f}, {0.75f, 0.75f, 0.78f, 1});
     GameObject* flag = solid(scene, "MenuFlag", engine::PrimitiveType::Box, {4.45f, 4.2f, 1}, {2.4f, 1.6f, 0.05f},
                              Color::white());
-    flag->GetComponent<engine::MeshRenderer>()->material.unlit = true;
+    auto* cloth = flag->GetComponent<engine::MeshRenderer>();
+    cloth->material.unlit = true;
+    GameObject* standIn = solid(scene, "ChequeredFlag", engine::PrimitiveType::Box, {4.45f, 4.2f, 0.96f},
+                                {2.44f, 1.64f, 0.05f}, Color::white());
+    standIn->GetComponent<engine::MeshRenderer>()->material.texture = chequeredFlag();
+    standIn->AddComponent<FlagStandIn>()->flag = engine::Ref<engine::MeshRenderer>(cloth);
 }
 
 // The rival countries of the bots: home countries, their rivals and their bot names.

@@ -179,7 +179,8 @@ void MainMenuManager::countUp(bool& flag, std::int32_t& balance, engine::Text* l
     }
     auto shown = static_cast<std::int32_t>(std::trunc(_currentNumber));
     balance = shown;
-    save();
+    // saved every frame, the last one included; the disk is written beside the frame
+    if (auto* controller = PlayerDataController::Instance.get()) controller->SaveInBackground();
     if (label) label->text = std::to_string(shown);
 }
 

@@ -30,6 +30,8 @@
 #include "game/match/EliminationModeController.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/progress/PlayerDataController.h"
+#include "game/race/RaceHooks.h"
+#include "game/results/ResultsServices.h"
 #include "kits/rooms/RoomService.h"
 
 using M = MenuNames;
@@ -121,6 +123,26 @@ TEST_F(MenuScene, BothNamesOfTheMenuSceneLoadIt) {
         EXPECT_EQ(menu->menusList.size(), 6u);
     }
     EXPECT_FALSE(content::IsMenuScene("StadiumRaceTrack"));
+}
+
+TEST_F(MenuScene, TheMatchesRankUpAndGarageEndsOpenTheirScreensAtTheNextVisit) {
+    struct Case {
+        void (*end)();
+        M menu;
+        bool rankUpPopup;
+    };
+    const Case cases[] = {
+        {[] { ResultsServices::RankUp(); }, M::MAIN_MENU, true},   // room-match results
+        {[] { RaceHooks::RankUp(); }, M::MAIN_MENU, true},         // a time trial
+        {[] { ResultsServices::GoToGarage(); }, M::VEHICLE_MENU, false},  // the race results' Continue
+    };
+    for (const Case& c : cases) {
+        c.end();
+        MainMenuManager* menu = Enter();
+        EXPECT_EQ(menu->currentMenuName, c.menu);
+        EXPECT_EQ(menu->isSubMenuVisible && menu->currentSubMenu == S::LEVEL_UP, c.rankUpPopup);
+        EXPECT_FALSE(MainMenuManager::isRankUp || MainMenuManager::isGoToGrage) << "consumed";
+    }
 }
 
 TEST_F(MenuScene, TheStackAndTheBackKeyWorkAcrossEveryScreenAndPopup) {

@@ -151,7 +151,8 @@ TEST_F(MainMenu, ACountUpOfCashShowsEveryStepSavesEachFrameAndEndsOnTheSum) {
         Step();
         ++frames;
         shown.push_back(std::stoi(menu->PlayerCashText->text));
-        // every frame's value is in the file already
+        // every frame's value is handed to the file
+        PlayerDataController::Instance->FlushSaves();
         auto saved = Saved();
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->PlayerCash, shown.back());
