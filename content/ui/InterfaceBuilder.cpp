@@ -36,6 +36,10 @@ using engine::GameObject;
 using engine::Vector2;
 
 constexpr int kUiLayer = 5;
+// The default looks: dark widgets with white captions, light fields with dark text.
+const Color kWidgetBack{0.12f, 0.13f, 0.16f, 0.92f};
+const Color kFieldBack{0.92f, 0.92f, 0.92f, 1};
+const Color kFieldInk{0.12f, 0.12f, 0.14f, 1};
 
 const std::set<std::string>& commonKeys() {
     static const std::set<std::string> k = {"type",  "name",       "anchor",    "pos",  "size",  "pivot", "stretch",
@@ -332,27 +336,42 @@ private:
         return t;
     }
 
-    // A caption child filling the widget, as buttons and toggles carry.
-    engine::Text* caption(const json& e, GameObject& o, const std::string& key, engine::TextAnchor align,
-                          const std::string& path) {
-        GameObject* c = engine::Engine::get().scene().CreateGameObject("Text", &o.transform());
+    // A text child filling the element less side margins (captions, a field's text).
+    static engine::Text* childText(GameObject& o, const char* name, float left, float right, int fontSize, Color ink,
+                                   engine::TextAnchor align) {
+        GameObject* c = engine::Engine::get().scene().CreateGameObject(name, &o.transform());
         c->layer = kUiLayer;
-        c->AddComponent<engine::RectTransform>()->Stretch(8, 0, 8, 0);
+        c->AddComponent<engine::RectTransform>()->Stretch(left, 0, right, 0);
         auto* t = c->AddComponent<engine::Text>();
-        t->text = text(e, key.c_str(), "", path);
-        t->fontSize = number<int>(e, "captionSize", 26, path);
-        t->color = color(e, "captionColor", Color::white(), path);
+        t->fontSize = fontSize;
+        t->color = ink;
         t->alignment = align;
-        t->fontStyle = engine::FontStyle::Bold;
         t->raycastTarget = false;
         return t;
     }
 
+    // A caption child filling the widget, as buttons and toggles carry.
+    engine::Text* caption(const json& e, GameObject& o, const std::string& key, engine::TextAnchor align,
+                          const std::string& path) {
+        auto* t = childText(o, "Text", 8, 8, number<int>(e, "captionSize", 26, path),
+                            color(e, "captionColor", Color::white(), path), align);
+        t->text = text(e, key.c_str(), "", path);
+        t->fontStyle = engine::FontStyle::Bold;
+        return t;
+    }
+
+    // A widget on its backdrop, which shows its hover, press and disabled looks.
+    template <class W>
+    W* widget(const json& e, GameObject& o, Color back, const std::string& path) {
+        auto* image = backdrop(e, o, back, path);
+        auto* w = o.AddComponent<W>();
+        w->targetGraphic = engine::Ref<engine::Graphic>(image);
+        w->interactable = flag(e, "interactable", true, path);
+        return w;
+    }
+
     void button(const json& e, GameObject& o, const std::string& path) {
-        auto* back = backdrop(e, o, Color(0.12f, 0.13f, 0.16f, 0.92f), path);
-        auto* b = o.AddComponent<engine::Button>();
-        b->targetGraphic = engine::Ref<engine::Graphic>(back);
-        b->interactable = flag(e, "interactable", true, path);
+        auto* b = widget<engine::Button>(e, o, kWidgetBack, path);
         if (e.contains("caption")) caption(e, o, "caption", engine::TextAnchor::MiddleCenter, path);
         if (e.contains("onClick")) listen(o, path, e["onClick"], e.value("arg", json()), [b](auto fn) {
             b->onClick.Subscribe([fn] { fn(nullptr); });
@@ -360,10 +379,7 @@ private:
     }
 
     void toggle(const json& e, GameObject& o, const std::string& path) {
-        auto* back = backdrop(e, o, Color(0.12f, 0.13f, 0.16f, 0.92f), path);
-        auto* t = o.AddComponent<engine::Toggle>();
-        t->targetGraphic = engine::Ref<engine::Graphic>(back);
-        t->interactable = flag(e, "interactable", true, path);
+        auto* t = widget<engine::Toggle>(e, o, kWidgetBack, path);
         GameObject* box = engine::Engine::get().scene().CreateGameObject("Box", &o.transform());
         box->layer = kUiLayer;
         box->AddComponent<engine::RectTransform>()->Place(kLeft, {10, 0}, {34, 34});
@@ -386,21 +402,12 @@ private:
     }
 
     void dropdown(const json& e, GameObject& o, const std::string& path) {
-        auto* back = backdrop(e, o, Color(0.92f, 0.92f, 0.92f, 1), path);
-        auto* d = o.AddComponent<engine::Dropdown>();
-        d->targetGraphic = engine::Ref<engine::Graphic>(back);
-        d->interactable = flag(e, "interactable", true, path);
+        auto* d = widget<engine::Dropdown>(e, o, kFieldBack, path);
         d->visibleRows = number<int>(e, "visibleRows", 0, path);
         d->itemHeight = number<float>(e, "itemHeight", 0, path);
-        GameObject* c = engine::Engine::get().scene().CreateGameObject("Label", &o.transform());
-        c->layer = kUiLayer;
-        c->AddComponent<engine::RectTransform>()->Stretch(12, 0, 12, 0);
-        auto* t = c->AddComponent<engine::Text>();
-        t->fontSize = number<int>(e, "fontSize", 22, path);
-        t->color = color(e, "textColor", Color(0.12f, 0.12f, 0.14f, 1), path);
-        t->alignment = engine::TextAnchor::MiddleLeft;
-        t->raycastTarget = false;
-        d->captionText = engine::Ref<engine::Text>(t);
+        d->captionText = engine::Ref<engine::Text>(childText(o, "Label", 12, 12, number<int>(e, "fontSize", 22, path),
+                                                             color(e, "textColor", kFieldInk, path),
+                                                             engine::TextAnchor::MiddleLeft));
         if (e.contains("options")) {
             std::vector<std::string> options;
             for (const auto& opt : e["options"])
@@ -414,24 +421,14 @@ private:
     }
 
     void input(const json& e, GameObject& o, const std::string& path) {
-        auto* back = backdrop(e, o, Color(0.92f, 0.92f, 0.92f, 1), path);
-        auto* field = o.AddComponent<engine::InputField>();
-        field->targetGraphic = engine::Ref<engine::Graphic>(back);
-        field->interactable = flag(e, "interactable", true, path);
+        auto* field = widget<engine::InputField>(e, o, kFieldBack, path);
         field->setCharacterLimit(number<int>(e, "characterLimit", 0, path));
         auto textChild = [&](const char* name, const std::string& value, Color ink) {
-            GameObject* c = engine::Engine::get().scene().CreateGameObject(name, &o.transform());
-            c->layer = kUiLayer;
-            c->AddComponent<engine::RectTransform>()->Stretch(12, 0, 12, 0);
-            auto* t = c->AddComponent<engine::Text>();
+            auto* t = childText(o, name, 12, 12, number<int>(e, "fontSize", 24, path), ink, engine::TextAnchor::MiddleLeft);
             t->text = value;
-            t->fontSize = number<int>(e, "fontSize", 24, path);
-            t->color = ink;
-            t->alignment = engine::TextAnchor::MiddleLeft;
-            t->raycastTarget = false;
             return t;
         };
-        Color ink = color(e, "textColor", Color(0.12f, 0.12f, 0.14f, 1), path);
+        Color ink = color(e, "textColor", kFieldInk, path);
         auto* placeholder = textChild("Placeholder", text(e, "placeholder", "", path), Color(ink.r, ink.g, ink.b, 0.45f));
         field->placeholder = engine::Ref<engine::Graphic>(placeholder);
         field->textComponent = engine::Ref<engine::Text>(textChild("Text", "", ink));

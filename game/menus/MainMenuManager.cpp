@@ -260,26 +260,28 @@ void MainMenuManager::ChangeController(int index) {
 
 void MainMenuManager::StartMenuDrive() { showMenu(MenuNames::VEHICLE_MENU); }
 
-void MainMenuManager::openGameModesMenu() {
+const PlayerCar* MainMenuManager::selectedVehicle() {
     PlayerDataSerializeable* data = record();
-    if (!data) return;
+    if (!data) return nullptr;
     auto i = static_cast<size_t>(data->CurrentSelectedVehicle - 1);
-    if (data->CurrentSelectedVehicle < 1 || i >= data->CarsList.size()) {
-        engine::Debug::LogError("no vehicle " + std::to_string(data->CurrentSelectedVehicle) + " in the garage");
-        return;
-    }
-    if (data->CarsList[i].isLocked)
+    if (data->CurrentSelectedVehicle >= 1 && i < data->CarsList.size()) return &data->CarsList[i];
+    engine::Debug::LogError("no vehicle " + std::to_string(data->CurrentSelectedVehicle) + " in the garage");
+    return nullptr;
+}
+
+void MainMenuManager::openGameModesMenu() {
+    const PlayerCar* car = selectedVehicle();
+    if (!car) return;
+    if (car->isLocked)
         openCarUnlockPopup();
     else
         showMenu(MenuNames::MODE_SELCT_MENU);
 }
 
 void MainMenuManager::openCarUnlockPopup() {
-    PlayerDataSerializeable* data = record();
-    if (!data) return;
-    auto i = static_cast<size_t>(data->CurrentSelectedVehicle - 1);
-    if (data->CurrentSelectedVehicle < 1 || i >= data->CarsList.size()) return;
-    if (data->PlayerGold >= data->CarsList[i].UnlockPrice) {
+    const PlayerCar* car = selectedVehicle();
+    if (!car) return;
+    if (record()->PlayerGold >= car->UnlockPrice) {
         showSubMenu(SubMenuNames::CAR_UNLOCK_POPUP);
     } else {
         OutOfCashMenu::isCarBuy = true;
@@ -288,12 +290,10 @@ void MainMenuManager::openCarUnlockPopup() {
 }
 
 void MainMenuManager::openCarUpGradePopup() {
-    PlayerDataSerializeable* data = record();
-    if (!data) return;
-    auto i = static_cast<size_t>(data->CurrentSelectedVehicle - 1);
-    if (data->CurrentSelectedVehicle < 1 || i >= data->CarsList.size()) return;
-    showSubMenu(data->PlayerCash < data->CarsList[i].UpgradePrice ? SubMenuNames::OUT_OF_CASH_UPGRADE
-                                                                  : SubMenuNames::CAR_UPGRADE_POPUP);
+    const PlayerCar* car = selectedVehicle();
+    if (!car) return;
+    showSubMenu(record()->PlayerCash < car->UpgradePrice ? SubMenuNames::OUT_OF_CASH_UPGRADE
+                                                         : SubMenuNames::CAR_UPGRADE_POPUP);
 }
 
 void MainMenuManager::BackToStartMenu() { showMenu(MenuNames::MAIN_MENU); }

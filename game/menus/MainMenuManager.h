@@ -17,6 +17,7 @@
 #include "game/menus/MenuNames.h"
 #include "game/menus/SubMenuNames.h"
 
+struct PlayerCar;
 struct PlayerDataSerializeable;
 // The online lobby panel of the menu scene; its home is the lobby folder.
 class MultiLobbyPanel;
@@ -111,6 +112,8 @@ public:
 
 private:
     static PlayerDataSerializeable* record();
+    // The vehicle selected in the garage (logged and nothing when there is no such vehicle).
+    static const PlayerCar* selectedVehicle();
     static void save();
     engine::GameObject* menuObject(MenuNames menu) const;
     engine::GameObject* popupObject(SubMenuNames popup) const;
