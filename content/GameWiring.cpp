@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/combat/PlayerManager.h"
+#include "game/core/NetworkedTruck.h"
+#include "game/race/PlayerPositionController.h"
 #include "game/hud/ConnectHudHooks.h"
 #include "game/hud/HudHooks.h"
 #include "game/lobby/CountriesFlags.h"
@@ -33,6 +35,10 @@ void WireGameHooks() {
     ResultsServices::setRankUp = [] { MainMenuManager::isRankUp = true; };
     RaceHooks::setRankUp = [] { MainMenuManager::isRankUp = true; };
     ResultsServices::setGoToGarage = [] { MainMenuManager::isGoToGrage = true; };
+    NetworkedTruck::rankingValueOf = [](engine::GameObject& truck) -> float* {
+        auto* progress = truck.GetComponent<PlayerPositionController>();
+        return progress ? &progress->TotalDistanecPoints : nullptr;
+    };
     // no advert networks yet: no rewarded video is ever ready
     RaceHooks::isRewardedAdReady = [] { return false; };
 }

@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/FlagStandIn.h"
+#include "content/scenes/LobbyScreen.h"
 #include "content/scenes/QuickRaceStart.h"
 #include "content/ui/InterfaceBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -147,8 +149,16 @@ void buildRivals(engine::Scene& scene) {
     }
 }
 
-GameObject* buildFile(const std::string& file, engine::Transform* parent) {
-    return InterfaceBuilder::BuildFile(InterfaceBuilder::DataPath(file), parent).root;
+// A screen or popup of the manifest: a file of interface data built below `parent`, or
+// {"object": name}, an object some other builder made already (the lobby's screen).
+GameObject* buildEntry(const json& entry, engine::Transform* parent) {
+    if (entry.is_string()) return InterfaceBuilder::BuildFile(InterfaceBuilder::DataPath(entry.get<std::string>()), parent).root;
+    std::string name = entry.is_object() ? entry.value("object", "") : "";
+    auto roots = engine::CurrentScene().RootObjects();
+    if (GameObject* found = roots.empty() || name.empty() ? nullptr : InterfaceBuilder::FindNear(*roots.front(), name))
+        return found;
+    engine::Debug::LogError("interface: menu/scene.json names " + entry.dump() + ", which is not in the scene");
+    return nullptr;
 }
 
 // The interface: the controller's canvas with the header and the six screens, the popups on a
@@ -166,20 +176,20 @@ void buildInterface() {
         engine::Debug::LogError("interface: menu/scene.json has no MainMenuManager on its root");
         return;
     }
-    buildFile(manifest->value("header", ""), &built.root->transform());
-    for (const auto& file : (*manifest)["screens"])
-        if (GameObject* screen = buildFile(file.get<std::string>(), &built.root->transform())) {
+    buildEntry((*manifest)["header"], &built.root->transform());
+    for (const auto& entry : (*manifest)["screens"])
+        if (GameObject* screen = buildEntry(entry, &built.root->transform())) {
             screen->SetActive(false);  // the controller shows them
             menu->menusList.emplace_back(screen);
         }
     GameObject* popups = InterfaceBuilder::Build((*manifest)["popupCanvas"], nullptr, "menu/scene.json").root;
-    for (const auto& file : (*manifest)["popups"])
-        if (GameObject* popup = buildFile(file.get<std::string>(), popups ? &popups->transform() : nullptr)) {
+    for (const auto& entry : (*manifest)["popups"])
+        if (GameObject* popup = buildEntry(entry, popups ? &popups->transform() : nullptr)) {
             popup->SetActive(false);
             menu->subMenusList.emplace_back(popup);
         }
     GameObject* dialogs = InterfaceBuilder::Build((*manifest)["dialogCanvas"], nullptr, "menu/scene.json").root;
-    if (GameObject* dialog = buildFile(manifest->value("exitDialog", ""), dialogs ? &dialogs->transform() : nullptr)) {
+    if (GameObject* dialog = buildEntry((*manifest)["exitDialog"], dialogs ? &dialogs->transform() : nullptr)) {
         dialog->SetActive(false);
         menu->exitDialog = engine::Ref<GameObject>(dialog);
     }
@@ -194,6 +204,7 @@ void buildMenuScene(engine::Scene& scene) {
     GameObject* controller = scene.CreateGameObject("MenuController");
     controller->AddComponent<BackController>();
     controller->AddComponent<QuickRaceStart>();
+    BuildLobbyScreen(scene);  // its screen is the menus' lobby screen
     buildInterface();
 }
 
@@ -202,6 +213,7 @@ void buildMenuScene(engine::Scene& scene) {
 bool IsMenuScene(const std::string& name) { return name == kMenuSceneName || name == kMenuSceneOtherName; }
 
 void RegisterMenuScene() {
+    RegisterLobbyTemplates();
     registerHelmets();
     registerSounds();
     // the match manager comes back to "UIscene", the pause panel to "UIScene": one scene

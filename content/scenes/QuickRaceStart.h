@@ -1,20 +1,14 @@
 #pragma once
 #include <string>
 
-#include "kits/rooms/RoomCallbacks.h"
+#include "engine/core/Component.h"
 
 // The mode menu's way into a single race until the mode and arena menus choose for the player:
-// it makes the choices they make for a single race in arena 1 (the stadium), shows the loading
-// popup, and enters the race through the lobby's offline start: the offline room, the bot
-// line-up, and the scene load two seconds after the local room is entered.
-class QuickRaceStart : public rooms::RoomCallbacks {
+// it makes the choices they make for a single race in arena 1 (the stadium) and starts it as
+// the arena menu does, through the lobby panel's offline start behind the loading popup.
+class QuickRaceStart : public engine::Component {
 public:
     std::string arenaScene = "StadiumRaceTrack";
 
     void StartSingleRace();
-    void OnJoinedRoom() override;
-
-private:
-    void loadArena();
-    bool starting_ = false;
 };

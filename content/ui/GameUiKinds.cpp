@@ -14,6 +14,7 @@
 #include "game/hud/UITextTypeWriter.h"
 #include "game/hud/UiShake.h"
 #include "game/lobby/CountrySelector.h"
+#include "game/lobby/MultiLobbyPanel.h"
 #include "game/match/EliminationModeController.h"
 #include "game/menus/BackButton.h"
 #include "game/menus/BackButtonBlocker.h"
@@ -77,6 +78,7 @@ void registerMainMenu() {
         .Field("PlayerData", &M::PlayerData)
         .Field("customAdButton", &M::customAdButton)
         .Field("exitDialog", &M::exitDialog)
+        .Field("multiLobbyPanel", &M::multiLobbyPanel)
         .Field("flagMaterial", &M::flagMaterial)
         .Field("coinSound", &M::coinSound)
         .Field("coinsAnimationTime", &M::coinsAnimationTime)

@@ -8,13 +8,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefabs.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/QualitySettings.h"
 #include "game/core/ProcessStart.h"
 #include "game/lobby/CountriesFlags.h"
+#include "game/lobby/LobbyHooks.h"
 #include "game/lobby/RivalsCountryController.h"
 #include "game/menus/BackKey.h"
+#include "game/menus/CosmeticRandom.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/OutOfCashMenu.h"
 #include "game/menus/OutsideLinks.h"
@@ -66,6 +67,7 @@ engine::GameObject* MainMenuManager::popupObject(SubMenuNames popup) const {
 void MainMenuManager::Awake() {
     (void)registered;
     Instance = engine::Ref<MainMenuManager>(this);
+    connectLobby();
     // The advert manager and the save controller live for the whole run: made once, here.
     if (!MenuServices::AdvertManagerExists() && engine::Prefabs::Has(adsManager))
         if (engine::GameObject* ads = engine::Prefabs::Instantiate(adsManager)) engine::DontDestroyOnLoad(ads);
@@ -105,7 +107,31 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (Instance.get() != this) return;
+    Instance.reset();
+    LobbyHooks::Clear();
+}
+
+// The lobby panel below the menus calls them through its hooks.
+void MainMenuManager::connectLobby() {
+    engine::Ref<MainMenuManager> self(this);
+    LobbyHooks::openLobbyMenu = [self] {
+        if (auto* m = self.get()) m->showMenu(MenuNames::MULTI_PLAYER);
+    };
+    LobbyHooks::setLeaveEnable = [self](bool enable) {
+        if (auto* m = self.get()) m->isLeaveEnable = enable;
+    };
+    LobbyHooks::handleBackMenu = [self] {
+        if (auto* m = self.get()) m->handleBackMenu();
+    };
+    LobbyHooks::showLoadingMenu = [self] {
+        auto* m = self.get();
+        if (m && !(m->isSubMenuVisible && m->currentSubMenu == SubMenuNames::LOADING)) m->showSubMenu(SubMenuNames::LOADING);
+    };
+    LobbyHooks::playerSprite = [self](int number) {
+        auto* m = self.get();
+        return m ? m->GetSprite(number) : nullptr;
+    };
 }
 
 void MainMenuManager::showFlag(const std::string& countryCode) {
@@ -362,5 +388,5 @@ std::shared_ptr<engine::Sprite> MainMenuManager::GetSprite(int colorChoice) cons
     if (helmetsSpriteList.empty()) return nullptr;
     if (colorChoice >= 0 && colorChoice < static_cast<int>(helmetsSpriteList.size()))
         return helmetsSpriteList[static_cast<size_t>(colorChoice)];
-    return helmetsSpriteList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(helmetsSpriteList.size())))];
+    return helmetsSpriteList[static_cast<size_t>(CosmeticRandom::Range(0, static_cast<int>(helmetsSpriteList.size())))];
 }

@@ -122,4 +122,5 @@ private:
     void startCountUp(int balance, int amount, bool& flag);
     void countUp(bool& flag, std::int32_t& balance, engine::Text* label);
     void hideShareNotice();
+    void connectLobby();
 };
