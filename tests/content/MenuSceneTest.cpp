@@ -24,6 +24,8 @@
 #include "engine/ui/UiNavigator.h"
 #include "game/core/ProcessStart.h"
 #include "game/hud/NotificationController.h"
+#include "game/lobby/LobbyHooks.h"
+#include "game/lobby/MultiLobbyPanel.h"
 #include "game/lobby/RivalCountryData.h"
 #include "game/lobby/RivalsCountryController.h"
 #include "game/match/DemoGameManagers.h"
@@ -143,6 +145,29 @@ TEST_F(MenuScene, TheMatchesRankUpAndGarageEndsOpenTheirScreensAtTheNextVisit) {
         EXPECT_EQ(menu->isSubMenuVisible && menu->currentSubMenu == S::LEVEL_UP, c.rankUpPopup);
         EXPECT_FALSE(MainMenuManager::isRankUp || MainMenuManager::isGoToGrage) << "consumed";
     }
+}
+
+TEST_F(MenuScene, TheLobbyPanelWorksTheMenusThroughItsHooks) {
+    MainMenuManager* menu = Enter();
+    ASSERT_TRUE(menu->multiLobbyPanel);
+    EXPECT_EQ(menu->multiLobbyPanel.get(), MultiLobbyPanel::Instance.get());
+    EXPECT_EQ(menu->menusList[4]->name, "LobbyScreen") << "the lobby panel's own screen";
+    LobbyHooks::openLobbyMenu();
+    Step();
+    EXPECT_EQ(menu->currentMenuName, M::MULTI_PLAYER);
+    EXPECT_TRUE(Visible(menu->menusList[4]));
+    LobbyHooks::setLeaveEnable(false);  // in a room
+    Key(engine::KeyCode::Escape);
+    EXPECT_EQ(menu->currentMenuName, M::MULTI_PLAYER);
+    LobbyHooks::showLoadingMenu();
+    LobbyHooks::showLoadingMenu();  // once is enough
+    EXPECT_TRUE(Visible(menu->subMenusList[5]));
+    menu->CloseSubMenu();
+    LobbyHooks::setLeaveEnable(true);  // the room was left
+    LobbyHooks::handleBackMenu();
+    EXPECT_EQ(menu->currentMenuName, M::MAIN_MENU);
+    EXPECT_FALSE(Visible(menu->menusList[4]));
+    EXPECT_EQ(LobbyHooks::playerSprite(2), menu->helmetsSpriteList[2]);
 }
 
 TEST_F(MenuScene, TheStackAndTheBackKeyWorkAcrossEveryScreenAndPopup) {
