@@ -9,6 +9,7 @@
 #include "game/lobby/CountriesFlags.h"
 #include "game/match/EliminationModeController.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/pickups/NitroCharges.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/InGameNotificationManager.h"
@@ -18,6 +19,7 @@ namespace content {
 
 void WireGameHooks() {
     PlayerManager::ConnectRaceHooks();
+    NitroCharges::Connect();  // the nitro button spends the save record's charges
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
     // the notice banner tells the elimination panel when a notice has slid out
     HudHooks::notificationEnded = [](EliminationModeController& panel) { panel.OnNotificationEnd(); };

@@ -130,7 +130,7 @@ void buildYard(engine::Scene& scene) {
 // The rival countries of the bots: home countries, their rivals and their bot names.
 void buildRivals(engine::Scene& scene) {
     auto* controller = scene.CreateGameObject("RivalsCountryController")->AddComponent<RivalsCountryController>();
-    std::string path = std::string(GM_CONTENT_DIR) + "/rivals.json";
+    std::string path = std::string(GM_CONTENT_DIR) + "/lobby/rivals.json";
     std::ifstream in(path);
     json table;
     try {
