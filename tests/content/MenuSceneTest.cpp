@@ -9,6 +9,10 @@
 
 #include "content/GameContent.h"
 #include "content/scenes/MenuScene.h"
+#include "content/templates/ResultsTemplates.h"
+#include "engine/core/Prefabs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "content/ui/InterfaceBuilder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -279,6 +283,35 @@ TEST_F(MenuScene, SingleRaceFromTheMenuLoadsTheStadiumBehindTheLoadingHint) {
     engine::SceneManager::LoadScene(content::kMenuSceneName);
     Step(2);
     EXPECT_TRUE(MainMenuManager::Instance->isLeaveEnable);
+}
+
+}  // namespace
+
+namespace {
+
+// The room-match results: their CONTINUE, and the back key that presses it, leave the match.
+TEST_F(MenuScene, TheResultsContinueAndTheBackKeyLeaveTheMatch) {
+    Enter();
+    for (bool byKey : {false, true}) {
+        auto& room = rooms::RoomService::Instance();
+        room.SetOfflineMode(true);
+        room.JoinRandomRoom({{"gameType", rooms::Value(1)}}, 4);
+        Step(2);
+        ASSERT_TRUE(room.InRoom());
+        engine::GameObject* canvas = engine::CurrentScene().CreateGameObject("Results Canvas");
+        canvas->AddComponent<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>()->sortingOrder = 40;
+        engine::Prefabs::Instantiate(content::kMultiplayerResultsTemplate, {}, {}, &canvas->transform());
+        Step();
+        if (byKey)
+            Key(engine::KeyCode::Escape);
+        else
+            Press("Continue");
+        Step(2);
+        EXPECT_FALSE(room.InRoom()) << (byKey ? "Escape" : "CONTINUE");
+        engine::Destroy(canvas);
+        Step();
+    }
 }
 
 }  // namespace
