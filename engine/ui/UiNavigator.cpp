@@ -56,11 +56,28 @@ Move heldDirection() {
     return Move::None;
 }
 
-// The direction to move in this frame: when one is first held, then at the repeat rate.
+// A direction key or D-pad button that went down in this frame (a tap that is over before the
+// frame starts is never seen held).
+Move pressedDirection() {
+    using G = GamepadButton;
+    if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetGamepadButtonDown(G::DPadUp)) return Move::Up;
+    if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetGamepadButtonDown(G::DPadDown)) return Move::Down;
+    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetGamepadButtonDown(G::DPadLeft)) return Move::Left;
+    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetGamepadButtonDown(G::DPadRight)) return Move::Right;
+    return Move::None;
+}
+
+// The direction to move in this frame: when one is pressed or first held, then at the repeat
+// rate while it is held.
 Move directionThisFrame() {
     NavigatorState& s = state();
     Move held = heldDirection();
     double now = Time::realtimeSinceStartupAsDouble();
+    if (Move pressed = pressedDirection(); pressed != Move::None) {
+        s.held = pressed;
+        s.nextRepeat = now + kRepeatDelay;
+        return pressed;
+    }
     if (held == Move::None) {
         s.held = Move::None;
         return Move::None;

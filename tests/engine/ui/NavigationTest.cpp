@@ -92,6 +92,19 @@ TEST_F(Navigation, ArrowsGoToTheNearestWidgetThatWayOrOnInFocusOrder) {
     }
 }
 
+TEST_F(Navigation, ATapOverWithinAFrameStillMovesTheFocus) {
+    Grid("Menu", 2, 1);
+    for (KeyCode key : {KeyCode::DownArrow, KeyCode::UpArrow}) {
+        Input::FeedKey(key, true);
+        Input::FeedKey(key, false);  // down and up between two frames, as a quick key does
+        Step();
+    }
+    Input::FeedKey(KeyCode::DownArrow, true);
+    Input::FeedKey(KeyCode::DownArrow, false);
+    Step();
+    EXPECT_EQ(Focused(), "r1c0");
+}
+
 TEST_F(Navigation, GamepadDPadStickAndAWorkLikeTheKeys) {
     Grid("Menu", 3, 1);
     Input::FeedGamepadConnected(true);
