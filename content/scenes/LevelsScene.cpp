@@ -9,6 +9,7 @@
 
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/MatchHud.h"
+#include "content/scenes/MatchPresentation.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GarageData.h"
 #include "content/templates/TruckTemplates.h"
@@ -510,6 +511,7 @@ void buildLevelsScene(engine::Scene& scene) {
     manager->mLoadingScreen = hud.loadingScreen;
     manager->m_EndGameUiParent = hud.resultsParent;
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
+    AddMatchPresentation(scene);
 }
 
 }  // namespace

@@ -87,6 +87,16 @@ Vector3 TrackLayout::tangentAt(size_t i) const {
     return (b - a).normalized();
 }
 
+Vector3 TrackLayout::pointAtDistance(float metres) const {
+    if (centerLine.empty()) return Vector3::zero();
+    return pointAt(centerLine, arcLengths(centerLine), metres);
+}
+
+Vector3 TrackLayout::directionAtDistance(float metres) const {
+    if (centerLine.size() < 2) return Vector3::forward();
+    return directionAt(centerLine, arcLengths(centerLine), metres);
+}
+
 TrackLayout TrackLayout::FromFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -161,6 +171,7 @@ TrackLayout TrackLayout::FromJson(const std::string& text, std::string& error) {
         for (int r = 0; r < respawns; ++r)
             t.respawnPoints.push_back(placeAt(loop, s, lap * (static_cast<float>(r) + 0.5f) / respawns, 0, offset));
         t.finishLine = placeAt(loop, s, 0, 0, offset);
+        t.brakeZones = BrakeZonePlan::Read(j.value("brakeZones", nlohmann::json::object()));
     } catch (const std::exception& e) {
         error = std::string("bad track file: ") + e.what();
         return {};

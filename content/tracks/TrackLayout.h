@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tracks/BrakeZonePlan.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -29,12 +30,16 @@ struct TrackLayout {
     std::vector<Place> botStarts;
     std::vector<Place> respawnPoints;
     Place finishLine;  // where a lap starts and ends
+    BrakeZonePlan::Settings brakeZones;  // where the bots slow down ("brakeZones")
 
     float lapLength() const;
     // Race length in waypoints passed (the match's MultiPlayerMAXRound).
     int raceLength() const { return laps * static_cast<int>(waypoints.size()); }
     // The road's direction at a point of the centre line.
     engine::Vector3 tangentAt(size_t centerIndex) const;
+    // The centre line's point and direction `metres` along the lap from the start line (wrapped).
+    engine::Vector3 pointAtDistance(float metres) const;
+    engine::Vector3 directionAtDistance(float metres) const;
 
     // Reads a layout file; on a missing or malformed file `error` says why and the layout is
     // empty.

@@ -1,0 +1,196 @@
+// What the match scenes and truck templates show: tyre marks from every wheel of every truck,
+// the chase camera, the hood view from the cab, the intro zoom and the minimap's place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/GameContent.h"
+#include "content/scenes/MenuScene.h"
+#include "content/templates/GarageData.h"
+#include "content/templates/TruckTemplates.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "game/core/MConstants.h"
+#include "game/core/MultiPlayerGame.h"
+#include "game/core/ProcessStart.h"
+#include "game/presentation/CarSmoothFollow.h"
+#include "game/presentation/FieldOfViewWithTime.h"
+#include "game/presentation/HoodCameraManager.h"
+#include "game/presentation/SkidmarkWheel.h"
+#include "game/presentation/TrackSkidmarks.h"
+#include "game/race/Level.h"
+#include "kits/minimap/MiniMap.h"
+#include "kits/minimap/MiniMapIcon.h"
+#include "kits/rooms/RoomService.h"
+#include "kits/vehicle/CarController.h"
+#include "kits/vehicle/CarWheel.h"
+#include "kits/vehicle/DriverCharacter.h"
+#include "kits/vehicle/MobileButtons.h"
+#include "kits/vehicle/VehicleCamera.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+class Presentation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProcessStart::Restore(23);
+        engine::Engine::get().setVirtualFrameSeconds(0.02);
+        dir = std::filesystem::temp_directory_path() / ("gravelmaw-presentation-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        engine::Application::setPersistentDataPath(dir.string());
+        rooms::RoomService::Instance().client().Reset();
+        content::RegisterGameContent();
+    }
+    void TearDown() override {
+        rooms::RoomService::Instance().client().Reset();
+        ProcessStart::Restore();
+        std::filesystem::remove_all(dir);
+    }
+    static void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
+    }
+    static void Seconds(float s) { Step(static_cast<int>(s / 0.02f + 0.5f)); }
+    // What the lobby's offline start does for a single race on arena 1, up to the race start.
+    static void RaceOnTheStadium() {
+        engine::SceneManager::LoadScene(content::kMenuSceneName);
+        Step();
+        MConstants::CurrentGameMode = MConstants::MULTI_PLAYER;
+        MultiPlayerGame::isSinglePlayer = true;
+        MultiPlayerGame::setAIData();
+        auto& room = rooms::RoomService::Instance();
+        room.SetOfflineMode(true);
+        room.JoinRandomRoom({{"gameType", rooms::Value(1)}}, 4);
+        Step();
+        room.LoadLevel("StadiumRaceTrack");
+        Step(2);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(Presentation, EveryTruckTemplateMarksFromEachWheelShowsOnTheMapAndHasACab) {
+    std::vector<std::string> names;
+    for (const content::GarageTruck& t : content::kGarageTrucks) names.push_back(std::string("Trucks/") + t.name);
+    for (const char* bot : content::kBotTrucks) names.push_back(bot);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        GameObject* truck = engine::Prefabs::Instantiate(name, {0, 0, 0}, {});
+        ASSERT_TRUE(truck);
+        auto* car = truck->GetComponent<vehicle::CarController>();
+        auto wheels = truck->GetComponentsInChildren<vehicle::CarWheel>(true);
+        ASSERT_EQ(wheels.size(), 4u);
+        for (vehicle::CarWheel* w : wheels) {
+            auto* marks = w->gameObject().GetComponent<SkidmarkWheel>();
+            ASSERT_TRUE(marks);
+            EXPECT_EQ(marks->carController.get(), car);
+        }
+        auto* icon = truck->GetComponent<minimap::MiniMapIcon>();
+        ASSERT_TRUE(icon);
+        auto* body = truck->transform().Find("Body")->gameObject().GetComponent<engine::MeshRenderer>();
+        EXPECT_EQ(icon->colour, body->material.color) << "the dot in the truck's paint";
+
+        auto* hood = truck->GetComponent<HoodCameraManager>();
+        ASSERT_TRUE(hood);
+        ASSERT_TRUE(truck->GetComponent<vehicle::DriverCharacter>());
+        ASSERT_EQ(hood->hoodCameraEntities.size(), 1u);
+        GameObject* cockpit = hood->hoodCameraEntities[0].get();
+        EXPECT_FALSE(cockpit->activeSelf());
+        EXPECT_GE(cockpit->GetComponentsInChildren<engine::MeshRenderer>(true).size(), 5u);
+        // every renderer of the truck is either body (hidden from the cab), cockpit, or tyre
+        size_t tyres = 0;
+        for (vehicle::CarWheel* w : wheels) tyres += w->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true).size();
+        EXPECT_EQ(hood->VehicleMain.size() + cockpit->GetComponentsInChildren<engine::MeshRenderer>(true).size() + tyres,
+                  truck->GetComponentsInChildren<engine::MeshRenderer>(true).size());
+        for (auto& r : hood->VehicleMain) EXPECT_FALSE(r->gameObject().GetComponentInParent<vehicle::CarWheel>());
+        engine::Destroy(truck);
+        Step();
+    }
+}
+
+TEST_F(Presentation, TheRaceSceneChasesTheTruckZoomsItsIntroAndPlacesTheMap) {
+    RaceOnTheStadium();
+    ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "StadiumRaceTrack");
+    auto& scene = engine::CurrentScene();
+    auto* marks = scene.FindObjectOfType<TrackSkidmarks>();
+    ASSERT_TRUE(marks);
+    auto* markRenderer = marks->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(markRenderer);
+    EXPECT_TRUE(markRenderer->material.transparent);
+    EXPECT_TRUE(markRenderer->material.unlit);
+
+    int zooms = 0;
+    for (Level* level : scene.FindObjectsOfType<Level>(true))
+        for (auto& cam : level->CamerasList) {
+            auto* zoom = cam->GetComponent<FieldOfViewWithTime>();
+            ASSERT_TRUE(zoom) << cam->name;
+            EXPECT_EQ(zoom->camera.get(), cam->GetComponent<engine::Camera>());
+            ++zooms;
+        }
+    EXPECT_EQ(zooms, 4);
+
+    while (engine::Time::time() < 16) Step();  // the countdowns are over
+    vehicle::CarController* player = vehicle::VehicleSceneManager::Instance()->activePlayerVehicle.get();
+    ASSERT_TRUE(player);
+    auto* rig = scene.FindObjectOfType<vehicle::VehicleCamera>();
+    auto* follow = rig->gameObject().GetComponent<CarSmoothFollow>();
+    ASSERT_TRUE(follow);
+    EXPECT_EQ(follow->target.get(), &player->gameObject());
+    EXPECT_TRUE(follow->enabled());
+    auto* map = scene.FindObjectOfType<minimap::MiniMap>();
+    ASSERT_TRUE(map->screenArea);
+    EXPECT_EQ(map->target(), &player->gameObject());
+    EXPECT_EQ(map->Blips().size(), 3u) << "the player's truck and two bots";
+}
+
+TEST_F(Presentation, AHandbrakeTurnLeavesMarksOnTheRoadAndTheHoodViewShowsTheCab) {
+    RaceOnTheStadium();
+    while (engine::Time::time() < 16) Step();
+    vehicle::CarController* player = vehicle::VehicleSceneManager::Instance()->activePlayerVehicle.get();
+    ASSERT_TRUE(player);
+    auto* marks = engine::CurrentScene().FindObjectOfType<TrackSkidmarks>();
+    auto* buttons = vehicle::MobileButtons::Instance();
+    ASSERT_TRUE(buttons);
+    buttons->SetGas(true);
+    Seconds(4);
+    ASSERT_GT(player->speed(), 45);
+    Seconds(1);
+    const int launch = marks->numMarks;  // a spinning start may leave a few
+    Seconds(1);
+    EXPECT_EQ(marks->numMarks, launch) << "rolling straight on leaves none";
+    buttons->SetHandbrake(true);
+    buttons->SetRight(true);
+    Seconds(1.5f);
+    buttons->SetGas(false);
+    buttons->SetHandbrake(false);
+    buttons->SetRight(false);
+    Step();
+    EXPECT_GT(marks->numMarks, launch + 20);
+    EXPECT_GT(marks->quadCount(), 10);
+    for (const Vector3& v : marks->mesh()->vertices()) EXPECT_NEAR(v.y, 0.02f, 0.05f) << "on the road";
+
+    // C: the hood view; the cab takes the body's place, and the next view gives it back
+    auto* rig = engine::CurrentScene().FindObjectOfType<vehicle::VehicleCamera>();
+    auto* hood = player->gameObject().GetComponent<HoodCameraManager>();
+    rig->ChangeCamera();
+    Step();
+    EXPECT_EQ(rig->cameraMode(), vehicle::VehicleCamera::Hood);
+    EXPECT_TRUE(hood->hoodCameraEntities[0]->activeInHierarchy());
+    for (auto& r : hood->VehicleMain) EXPECT_FALSE(r->enabled());
+    EXPECT_TRUE(player->gameObject().GetComponent<vehicle::DriverCharacter>()->enabledAnimator);
+    rig->ChangeCamera();
+    Step();
+    EXPECT_FALSE(hood->hoodCameraEntities[0]->activeInHierarchy());
+    for (auto& r : hood->VehicleMain) EXPECT_TRUE(r->enabled());
+}
+
+}  // namespace
