@@ -72,7 +72,7 @@ void addMinimapArea(engine::Scene& scene) {
 void AddMatchPresentation(engine::Scene& scene) {
     GameObject* marks = scene.CreateGameObject("Skidmarks");
     markRenderer(*marks);
-    marks->AddComponent<TrackSkidmarks>();
+    marks->AddComponent<TrackSkidmarks>()->markWidth = 0.5f;  // a truck tyre's tread
     addChaseCamera(scene);
     addIntroZoom(scene);
     addMinimapArea(scene);

@@ -40,11 +40,12 @@ GameObject* part(GameObject& parent, const char* name, PrimitiveType shape, Vect
 // its turning shows.
 void addSteeringWheel(GameObject& cockpit) {
     GameObject* pivot = cockpit.scene().CreateGameObject("SteeringColumn", &cockpit.transform());
-    pivot->transform().setLocalPosition(kEye + Vector3{0, -0.42f, 0.5f});
-    pivot->transform().setLocalRotation(engine::Quaternion::Euler(-60, 0, 0));
-    GameObject* wheel = part(*pivot, "SteeringWheel", PrimitiveType::Cylinder, {0.44f, 0.04f, 0.44f}, kDashboard, {});
+    pivot->transform().setLocalPosition(kEye + Vector3{0, -0.6f, 0.62f});
+    pivot->transform().setLocalRotation(engine::Quaternion::Euler(-55, 0, 0));
+    GameObject* wheel = part(*pivot, "SteeringWheel", PrimitiveType::Cylinder, {0.38f, 0.04f, 0.38f},
+                             Color(0.16f, 0.16f, 0.18f, 1), {});
     wheel->AddComponent<CockpitSteeringWheel>();
-    part(*wheel, "Spoke", PrimitiveType::Box, {0.4f, 0.05f, 0.06f}, Color(0.55f, 0.55f, 0.58f, 1), {0, 0.02f, 0});
+    part(*wheel, "Spoke", PrimitiveType::Box, {0.34f, 0.05f, 0.05f}, Color(0.55f, 0.55f, 0.58f, 1), {0, 0.02f, 0});
 }
 
 // The cab from inside: what the hood view shows in place of the body.
