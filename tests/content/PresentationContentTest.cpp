@@ -6,8 +6,10 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "content/scenes/MatchPresentation.h"
 #include "content/scenes/MenuScene.h"
 #include "content/templates/GarageData.h"
+#include "content/templates/TruckPresentation.h"
 #include "content/templates/TruckTemplates.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
@@ -33,6 +36,7 @@
 #include "kits/vehicle/CarWheel.h"
 #include "kits/vehicle/DriverCharacter.h"
 #include "kits/vehicle/MobileButtons.h"
+#include "kits/vehicle/SkidmarksManager.h"
 #include "kits/vehicle/VehicleCamera.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 
@@ -191,6 +195,40 @@ TEST_F(Presentation, AHandbrakeTurnLeavesMarksOnTheRoadAndTheHoodViewShowsTheCab
     Step();
     EXPECT_FALSE(hood->hoodCameraEntities[0]->activeInHierarchy());
     for (auto& r : hood->VehicleMain) EXPECT_TRUE(r->enabled());
+}
+
+TEST_F(Presentation, AShownTruckMarksTheMenusFloorOnceFromEachWheel) {
+    auto& scene = engine::CurrentScene();
+    GameObject* floor = scene.CreateGameObject("Floor");
+    floor->transform().setPosition({0, -1, 0});
+    floor->AddComponent<engine::BoxCollider>()->setSize({200, 2, 200});
+    GameObject* store = content::AddMenuSkidmarkStore(scene);
+    GameObject* truck = engine::Prefabs::Instantiate(std::string("Trucks/") + content::kGarageTrucks[0].name, {0, 0.3f, 0}, {});
+    ASSERT_TRUE(truck);
+    content::AddMenuSkidMarks(*truck);
+    auto* kit = store->GetComponent<vehicle::SkidmarksManager>();
+    Seconds(1);  // settled on the floor
+    // a spinning start, as a shown truck's turntable drive might give
+    auto* car = truck->GetComponent<vehicle::CarController>();
+    vehicle::VehicleSceneManager::Get()->RegisterPlayerVehicle(car);
+    vehicle::DriverInputs flatOut;
+    flatOut.throttle = 1;
+    car->SetTouchInputs(flatOut);
+    const int settled = kit->markCount();
+    int spinning = 0;
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        for (vehicle::CarWheel* w : truck->GetComponentsInChildren<vehicle::CarWheel>()) {
+            vehicle::WheelHit hit;
+            if (w->GetGroundHit(hit) && hit.forwardSlip > 0.5f && car->speed() > 3.6f) ++spinning;
+        }
+    }
+    EXPECT_GT(spinning, 0) << "the kit would have marked these too";
+    EXPECT_EQ(kit->markCount() - settled, 4 * 100) << "one mark a step from each wheel, none twice";
+    auto* renderer = store->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer->mesh);
+    EXPECT_EQ(renderer->mesh->vertexCount(), static_cast<int>(kit->mesh().vertices.size()));
+    EXPECT_TRUE(renderer->material.transparent);
 }
 
 }  // namespace
