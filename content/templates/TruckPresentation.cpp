@@ -40,8 +40,8 @@ GameObject* part(GameObject& parent, const char* name, PrimitiveType shape, Vect
 // its turning shows.
 void addSteeringWheel(GameObject& cockpit) {
     GameObject* pivot = cockpit.scene().CreateGameObject("SteeringColumn", &cockpit.transform());
-    pivot->transform().setLocalPosition(kEye + Vector3{0, -0.6f, 0.62f});
-    pivot->transform().setLocalRotation(engine::Quaternion::Euler(-55, 0, 0));
+    pivot->transform().setLocalPosition(kEye + Vector3{0, -0.44f, 0.62f});
+    pivot->transform().setLocalRotation(engine::Quaternion::Euler(-60, 0, 0));
     GameObject* wheel = part(*pivot, "SteeringWheel", PrimitiveType::Cylinder, {0.38f, 0.04f, 0.38f},
                              Color(0.16f, 0.16f, 0.18f, 1), {});
     wheel->AddComponent<CockpitSteeringWheel>();
@@ -54,8 +54,8 @@ GameObject* buildCockpit(GameObject& root, const TruckLook& look) {
     cockpit->layer = root.layer;
     const Color paint{look.r, look.g, look.b, 1};
     part(*cockpit, "Dashboard", PrimitiveType::Box, {look.width * 0.88f, 0.28f, 0.5f}, kDashboard,
-         kEye + Vector3{0, -0.6f, 0.8f});
-    const float bonnetStart = kEye.z + 1.05f, front = look.length / 2;
+         kEye + Vector3{0, -0.66f, 1.0f});
+    const float bonnetStart = kEye.z + 0.9f, front = look.length / 2;
     part(*cockpit, "Bonnet", PrimitiveType::Box, {look.width * 0.94f, 0.3f, front - bonnetStart}, paint,
          {0, kEye.y - 0.72f, (bonnetStart + front) / 2});
     for (float side : {-1.0f, 1.0f})
