@@ -82,11 +82,12 @@ TEST_F(ObjectPoolTest, ForeignObjectsDoubleReturnsAndDestroyedCopiesAreHandled) 
 
     // A free copy destroyed by scene code is skipped, not handed out.
     pool->PoolObject(shot);
+    const auto shotId = shot->instanceId();  // the new copy may take the freed one's address
     engine::Destroy(shot);
     Step();
     GameObject* next = pool->GetObjectForType("Missile", false);
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, shot);
+    EXPECT_NE(next->instanceId(), shotId);
     EXPECT_TRUE(next->activeSelf());
 }
 
