@@ -2,16 +2,12 @@
 // the chase camera, the hood view from the cab, the intro zoom and the minimap's place.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "content/GameContent.h"
 #include "content/scenes/MatchPresentation.h"
-#include "content/scenes/MenuScene.h"
 #include "content/templates/GarageData.h"
 #include "content/templates/TruckPresentation.h"
 #include "content/templates/TruckTemplates.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
@@ -20,9 +16,6 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/core/MConstants.h"
-#include "game/core/MultiPlayerGame.h"
-#include "game/core/ProcessStart.h"
 #include "game/presentation/CarSmoothFollow.h"
 #include "game/presentation/FieldOfViewWithTime.h"
 #include "game/presentation/HoodCameraManager.h"
@@ -31,7 +24,6 @@
 #include "game/race/Level.h"
 #include "kits/minimap/MiniMap.h"
 #include "kits/minimap/MiniMapIcon.h"
-#include "kits/rooms/RoomService.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/CarWheel.h"
 #include "kits/vehicle/DriverCharacter.h"
@@ -39,6 +31,7 @@
 #include "kits/vehicle/SkidmarksManager.h"
 #include "kits/vehicle/VehicleCamera.h"
 #include "kits/vehicle/VehicleSceneManager.h"
+#include "tests/content/OfflineRace.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -47,39 +40,12 @@ namespace {
 
 class Presentation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ProcessStart::Restore(23);
-        engine::Engine::get().setVirtualFrameSeconds(0.02);
-        dir = std::filesystem::temp_directory_path() / ("gravelmaw-presentation-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        engine::Application::setPersistentDataPath(dir.string());
-        rooms::RoomService::Instance().client().Reset();
-        content::RegisterGameContent();
-    }
-    void TearDown() override {
-        rooms::RoomService::Instance().client().Reset();
-        ProcessStart::Restore();
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { engine::Engine::get().setVirtualFrameSeconds(0.02); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
     }
     static void Seconds(float s) { Step(static_cast<int>(s / 0.02f + 0.5f)); }
-    // What the lobby's offline start does for a single race on arena 1, up to the race start.
-    static void RaceOnTheStadium() {
-        engine::SceneManager::LoadScene(content::kMenuSceneName);
-        Step();
-        MConstants::CurrentGameMode = MConstants::MULTI_PLAYER;
-        MultiPlayerGame::isSinglePlayer = true;
-        MultiPlayerGame::setAIData();
-        auto& room = rooms::RoomService::Instance();
-        room.SetOfflineMode(true);
-        room.JoinRandomRoom({{"gameType", rooms::Value(1)}}, 4);
-        Step();
-        room.LoadLevel("StadiumRaceTrack");
-        Step(2);
-    }
-    std::filesystem::path dir;
+    contenttest::OfflineRace game{"presentation", 23, [] { Step(); }};
 };
 
 TEST_F(Presentation, EveryTruckTemplateMarksFromEachWheelShowsOnTheMapAndHasACab) {
@@ -122,7 +88,7 @@ TEST_F(Presentation, EveryTruckTemplateMarksFromEachWheelShowsOnTheMapAndHasACab
 }
 
 TEST_F(Presentation, TheRaceSceneChasesTheTruckZoomsItsIntroAndPlacesTheMap) {
-    RaceOnTheStadium();
+    game.EnterStadium();
     ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "StadiumRaceTrack");
     auto& scene = engine::CurrentScene();
     auto* marks = scene.FindObjectOfType<TrackSkidmarks>();
@@ -142,7 +108,7 @@ TEST_F(Presentation, TheRaceSceneChasesTheTruckZoomsItsIntroAndPlacesTheMap) {
         }
     EXPECT_EQ(zooms, 4);
 
-    while (engine::Time::time() < 16) Step();  // the countdowns are over
+    game.ThroughTheCountdowns();
     vehicle::CarController* player = vehicle::VehicleSceneManager::Instance()->activePlayerVehicle.get();
     ASSERT_TRUE(player);
     auto* rig = scene.FindObjectOfType<vehicle::VehicleCamera>();
@@ -157,8 +123,8 @@ TEST_F(Presentation, TheRaceSceneChasesTheTruckZoomsItsIntroAndPlacesTheMap) {
 }
 
 TEST_F(Presentation, AHandbrakeTurnLeavesMarksOnTheRoadAndTheHoodViewShowsTheCab) {
-    RaceOnTheStadium();
-    while (engine::Time::time() < 16) Step();
+    game.EnterStadium();
+    game.ThroughTheCountdowns();
     vehicle::CarController* player = vehicle::VehicleSceneManager::Instance()->activePlayerVehicle.get();
     ASSERT_TRUE(player);
     auto* marks = engine::CurrentScene().FindObjectOfType<TrackSkidmarks>();

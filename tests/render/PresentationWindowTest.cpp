@@ -3,30 +3,21 @@
 // the window opens for what is looked at.
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "content/GameContent.h"
-#include "content/scenes/MenuScene.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/MConstants.h"
-#include "game/core/MultiPlayerGame.h"
-#include "game/core/ProcessStart.h"
 #include "game/presentation/TrackSkidmarks.h"
 #include "kits/minimap/MiniMap.h"
-#include "kits/rooms/RoomService.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/MobileButtons.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "render/Screenshot.h"
+#include "tests/content/OfflineRace.h"
 #include "tests/render/WindowFixture.h"
 
 using namespace rendertest;
@@ -45,33 +36,12 @@ struct MarkPixels {
 class RacePresentation : public WindowFixture {
 protected:
     void SetUp() override {
-        ProcessStart::Restore(29);
-        dir = std::filesystem::temp_directory_path() / ("gm-presentation-window-" + std::to_string(::getpid()));
-        engine::Application::setPersistentDataPath(dir.string());
-        rooms::RoomService::Instance().client().Reset();
-        content::RegisterGameContent();
-        // what the lobby's offline start does for a single race on arena 1
-        engine::SceneManager::LoadScene(content::kMenuSceneName);
-        Step();
-        MConstants::CurrentGameMode = MConstants::MULTI_PLAYER;
-        MultiPlayerGame::isSinglePlayer = true;
-        MultiPlayerGame::setAIData();
-        auto& room = rooms::RoomService::Instance();
-        room.SetOfflineMode(true);
-        room.JoinRandomRoom({{"gameType", rooms::Value(1)}}, 4);
-        Step();
-        room.LoadLevel("StadiumRaceTrack");
-        Step(2);
-        while (engine::Time::time() < 16) Step();  // the countdowns
+        game.EnterStadium();
+        game.ThroughTheCountdowns();
         player = vehicle::VehicleSceneManager::Instance()->activePlayerVehicle.get();
         buttons = vehicle::MobileButtons::Instance();
         marks = engine::CurrentScene().FindObjectOfType<TrackSkidmarks>();
         map = engine::CurrentScene().FindObjectOfType<minimap::MiniMap>();
-    }
-    void TearDown() override {
-        rooms::RoomService::Instance().client().Reset();
-        ProcessStart::Restore();
-        std::filesystem::remove_all(dir);
     }
     static void Keep(const Picture& p, const char* name) {
         if (std::getenv("GM_KEEP_SHOTS")) render::Screenshot::WritePng(name, p.width, p.height, p.rgb);
@@ -106,7 +76,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
+    contenttest::OfflineRace game{"presentation-window", 29, [this] { Step(); }};
     vehicle::CarController* player = nullptr;
     vehicle::MobileButtons* buttons = nullptr;
     TrackSkidmarks* marks = nullptr;

@@ -6,53 +6,16 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <malloc.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/presentation/TrackSkidmarks.h"
 
-// ---- allocation counting (glibc) ----
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-}
-namespace {
-long long gAllocations = 0;
-}
-extern "C" {
-void* malloc(size_t n) {
-    ++gAllocations;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t s) {
-    ++gAllocations;
-    return __libc_calloc(n, s);
-}
-void* realloc(void* p, size_t n) {
-    ++gAllocations;
-    return __libc_realloc(p, n);
-}
-void* aligned_alloc(size_t a, size_t n) {
-    ++gAllocations;
-    return __libc_memalign(a, n);
-}
-void* memalign(size_t a, size_t n) {
-    ++gAllocations;
-    return __libc_memalign(a, n);
-}
-int posix_memalign(void** out, size_t a, size_t n) {
-    ++gAllocations;
-    *out = __libc_memalign(a, n);
-    return *out ? 0 : 12;
-}
-}
-
 namespace {
 
+using engine::testing::AllocationCount;
 using engine::Vector3;
 
 // A store as a match has it, filled round its ring a few times by four wheels drawing strips
@@ -89,9 +52,9 @@ void BM_AddSkidMark(benchmark::State& state) {
     Store store;
     long long allocations = 0, adds = 0;
     for (auto _ : state) {
-        long long before = gAllocations;
+        long long before = AllocationCount();
         store.Add();
-        allocations += gAllocations - before;
+        allocations += AllocationCount() - before;
         ++adds;
     }
     state.counters["allocs/add"] = static_cast<double>(allocations) / static_cast<double>(adds);
@@ -104,10 +67,10 @@ void BM_FrameWithSixteenNewSections(benchmark::State& state) {
     Store store;
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
-        long long before = gAllocations;
+        long long before = AllocationCount();
         for (int i = 0; i < 16; ++i) store.Add();
         store.marks->LateUpdate();
-        allocations += gAllocations - before;
+        allocations += AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
