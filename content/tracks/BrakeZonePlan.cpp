@@ -78,6 +78,28 @@ float wrapAngle(float a) {
     return a;
 }
 
+// Zones that run into each other (a bend that eases and tightens again, the run-in of the
+// next bend) become one, at the slower speed; the walk's last zone may reach past the lap's
+// end into the first.
+std::vector<BrakeZonePlan::Span> mergeOverlapping(std::vector<BrakeZonePlan::Span> spans, float lap) {
+    std::vector<BrakeZonePlan::Span> merged;
+    auto join = [](BrakeZonePlan::Span& into, const BrakeZonePlan::Span& s, float shift) {
+        into.to = std::max(into.to, s.to + shift);
+        into.targetSpeed = std::min(into.targetSpeed, s.targetSpeed);
+    };
+    for (const auto& s : spans) {
+        if (!merged.empty() && s.from <= merged.back().to)
+            join(merged.back(), s, 0);
+        else
+            merged.push_back(s);
+    }
+    if (merged.size() > 1 && merged.back().to >= merged.front().from + lap) {
+        join(merged.back(), merged.front(), lap);
+        merged.erase(merged.begin());
+    }
+    return merged;
+}
+
 }  // namespace
 
 float BrakeZonePlan::CornerSpeedKmh(float radius, float cornerGrip) { return std::sqrt(cornerGrip * radius) * 3.6f; }
@@ -127,12 +149,14 @@ std::vector<BrakeZonePlan::Span> BrakeZonePlan::Plan(const std::vector<Vector3>&
         int end = k;
         float slowest = 1e9f;
         for (; sharp(end) && end < first + n; ++end) slowest = std::min(slowest, speed[static_cast<size_t>(end % n)]);
+        // The window spreads a tight bend by up to half its length each way; the zone gives
+        // part of that back at the exit, so the trucks speed up out of the bend.
         const float from = line.step * static_cast<float>(k) - settings.leadIn;
-        const float to = line.step * static_cast<float>(end);
+        const float to = std::max(line.step * static_cast<float>(end) - kWindow / 4, from + settings.leadIn + line.step);
         spans.push_back({from, to, std::max(kSlowestZone, std::floor(slowest))});
         k = end;
     }
-    return spans;
+    return mergeOverlapping(std::move(spans), line.step * static_cast<float>(n));
 }
 
 }  // namespace content

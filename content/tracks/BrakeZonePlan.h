@@ -13,7 +13,7 @@ namespace content {
 // radius, measured over a window of the centre line, gives a corner speed below
 // `sharpBelowKmh` for a truck holding `cornerGrip` m/s^2 sideways. A layout file may tune
 // this, or list its zones itself:
-//   "brakeZones": { "cornerGrip": 6, "sharpBelowKmh": 110, "leadIn": 20,
+//   "brakeZones": { "cornerGrip": 7, "sharpBelowKmh": 100, "leadIn": 20,
 //                   "zones": [ { "from": 120, "to": 185, "targetSpeed": 55 } ] }
 // with `from` and `to` in metres along the lap from the start line (an empty list: none).
 class BrakeZonePlan {
@@ -25,8 +25,8 @@ public:
         float targetSpeed = 50;  // km/h
     };
     struct Settings {
-        float cornerGrip = 6;
-        float sharpBelowKmh = 110;
+        float cornerGrip = 7;
+        float sharpBelowKmh = 100;
         float leadIn = 20;                     // metres of braking run before a bend
         std::optional<std::vector<Span>> zones;  // given by the layout: no bends are looked for
     };

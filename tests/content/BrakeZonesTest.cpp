@@ -67,10 +67,10 @@ TEST(BrakeZones, EveryShippedTrackBrakesForItsBendsAndNotOnItsStraights) {
         std::vector<float> straights;  // metres along the lap that lie on straights
     };
     // stadium: two bends of 80 m; quarry: four corners of 45 m; harbour: three corners of 53 m
-    // (the start in one of them) and two gentler bends on its long side
-    const Case cases[] = {{"stadium.json", 2, 78, 78, {0, 651}},
-                          {"quarry.json", 4, 55, 59, {0, 361}},
-                          {"harbour.json", 5, 60, 100, {}}};
+    // or more, the start in one of them (a corner that eases and tightens again is one zone)
+    const Case cases[] = {{"stadium.json", 2, 85, 85, {0, 651}},
+                          {"quarry.json", 4, 60, 64, {0, 361}},
+                          {"harbour.json", 3, 66, 70, {120, 470, 780}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TrackLayout t = Layout(c.file);
@@ -79,7 +79,7 @@ TEST(BrakeZones, EveryShippedTrackBrakesForItsBendsAndNotOnItsStraights) {
         for (const auto& z : zones) {
             EXPECT_GE(z.targetSpeed, c.slowest);
             EXPECT_LE(z.targetSpeed, c.fastest);
-            EXPECT_GT(z.to - z.from, 25) << "a bend and its run-in";
+            EXPECT_GT(z.to - z.from, 80) << "a bend and its run-in";
             for (float at : c.straights) EXPECT_FALSE(Covers(z, at, t.lapLength())) << at;
         }
     }
@@ -92,7 +92,7 @@ TEST(BrakeZones, TighterBendsAreSlowerAndGentleOnesGetNoZone) {
         SCOPED_TRACE(radius);
         const auto zones = BrakeZonePlan::Plan(Loop(120, {radius, 200, radius, 200}), {});
         ASSERT_EQ(zones.size(), 2u) << "the 200 m bends are taken at full speed";
-        for (const auto& z : zones) EXPECT_NEAR(z.targetSpeed, BrakeZonePlan::CornerSpeedKmh(radius, 6), 3);
+        for (const auto& z : zones) EXPECT_NEAR(z.targetSpeed, BrakeZonePlan::CornerSpeedKmh(radius, BrakeZonePlan::Settings{}.cornerGrip), 3);
         EXPECT_GT(zones[0].targetSpeed, previous);
         previous = zones[0].targetSpeed;
         // the zone's run-in begins 20 m before the corner; it ends where the corner does
