@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/templates/TruckTemplates.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -96,8 +97,11 @@ void AddTruckPresentation(GameObject& root, const TruckLook& look) {
 }
 
 void AddMenuSkidMarks(GameObject& truck) {
-    for (vehicle::CarWheel* wheel : truck.GetComponentsInChildren<vehicle::CarWheel>(true))
+    for (vehicle::CarWheel* wheel : truck.GetComponentsInChildren<vehicle::CarWheel>(true)) {
+        // the match's marks have no store in the menus
+        if (auto* matchMarks = wheel->gameObject().GetComponent<SkidmarkWheel>()) engine::Destroy(matchMarks);
         wheel->gameObject().AddComponent<MenuVehicleSkidMarks>();
+    }
     if (auto* car = truck.GetComponent<vehicle::CarController>()) car->leavesSkidmarks = false;
 }
 

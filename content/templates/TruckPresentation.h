@@ -15,8 +15,8 @@ struct TruckLook;
 void AddTruckPresentation(engine::GameObject& root, const TruckLook& look);
 
 // A truck shown in the menus (the garage's display trucks) marks the floor from every wheel
-// on the vehicle kit's skid-mark manager; its own sliding marks are left out so that none are
-// drawn twice.
+// on the vehicle kit's skid-mark manager, in place of the match's marks; its own sliding marks
+// are left out so that none are drawn twice.
 void AddMenuSkidMarks(engine::GameObject& truck);
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "content/templates/TruckPresentation.h"
 #include "content/templates/TruckTemplates.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LogSink.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -174,6 +175,8 @@ TEST_F(Presentation, AShownTruckMarksTheMenusFloorOnceFromEachWheel) {
     content::AddMenuSkidMarks(*truck);
     auto* kit = store->GetComponent<vehicle::SkidmarksManager>();
     Seconds(1);  // settled on the floor
+    EXPECT_TRUE(truck->GetComponentsInChildren<SkidmarkWheel>().empty());
+    EXPECT_FALSE(engine::LogSink::Contains("No skid-mark object")) << "the match's marks are not looked for";
     // a spinning start, as a shown truck's turntable drive might give
     auto* car = truck->GetComponent<vehicle::CarController>();
     vehicle::VehicleSceneManager::Get()->RegisterPlayerVehicle(car);
