@@ -2,29 +2,54 @@
 // to the object pool (or away), so the scene stops growing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "content/GameContent.h"
+#include "content/scenes/MenuScene.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/combat/HealthAndDamage.h"
 #include "game/combat/PlayerManager.h"
+#include "game/core/MConstants.h"
+#include "game/core/MultiPlayerGame.h"
+#include "game/core/ProcessStart.h"
 #include "game/race/PlayerPositionController.h"
-#include "tests/content/OfflineRace.h"
+#include "kits/rooms/RoomService.h"
+#include "tests/content/OfflineMatch.h"
 
 namespace {
 
 class ArenaFight : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Engine::get().setVirtualFrameSeconds(0.02); }
+    void SetUp() override {
+        ProcessStart::Restore(21);
+        engine::Engine::get().setVirtualFrameSeconds(0.02);
+        dir = std::filesystem::temp_directory_path() / ("gravelmaw-fight-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        engine::Application::setPersistentDataPath(dir.string());
+        rooms::RoomService::Instance().client().Reset();
+        content::RegisterGameContent();
+    }
+    void TearDown() override {
+        rooms::RoomService::Instance().client().Reset();
+        ProcessStart::Restore();
+        std::filesystem::remove_all(dir);
+    }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
     }
-    contenttest::OfflineRace game{"fight", 21, [this] { Step(); }};
+    // What the lobby's offline start does for a single race on arena 1.
+    void EnterStadium() { content_testing::EnterOfflineMatch("StadiumRaceTrack"); }
+    std::filesystem::path dir;
 };
 
 TEST_F(ArenaFight, ShotsAndBlastsGoBackToThePoolSoTheSceneStopsGrowing) {
-    game.EnterStadium();
+    EnterStadium();
     ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "StadiumRaceTrack");
-    game.ThroughTheCountdowns();
+    // through the start countdown and the ready countdown
+    while (engine::Time::time() < 16) Step();
     auto trucks = engine::CurrentScene().FindObjectsOfType<PlayerManager>();
     ASSERT_EQ(trucks.size(), 3u) << "the player's truck and two bots";
 
