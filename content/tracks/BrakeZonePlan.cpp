@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/tracks/TrackArcs.h"
+
 namespace content {
 
 namespace {
@@ -41,35 +43,6 @@ BrakeZonePlan::Span readSpan(const nlohmann::json& z) {
     s.targetSpeed = number(z, "targetSpeed", 50, 0, false);
     if (s.to <= s.from) throw std::runtime_error("brakeZones: a zone must end after it begins");
     return s;
-}
-
-// The loop looked at every `step` metres: points and the road's heading there (radians).
-struct Samples {
-    std::vector<Vector3> points;
-    std::vector<float> headings;
-    float step = 0;
-};
-
-Samples sample(const std::vector<Vector3>& loop, float wantedStep) {
-    Samples out;
-    std::vector<float> arc(loop.size() + 1, 0);
-    for (size_t i = 0; i < loop.size(); ++i) arc[i + 1] = arc[i] + Vector3::Distance(loop[i], loop[(i + 1) % loop.size()]);
-    const float lap = arc.back();
-    const int n = std::max(8, static_cast<int>(lap / wantedStep));
-    out.step = lap / static_cast<float>(n);
-    size_t seg = 0;
-    for (int k = 0; k < n; ++k) {
-        const float at = out.step * static_cast<float>(k);
-        while (seg + 1 < loop.size() && arc[seg + 1] <= at) ++seg;
-        const float length = arc[seg + 1] - arc[seg];
-        const float t = length > 0 ? (at - arc[seg]) / length : 0;
-        out.points.push_back(Vector3::LerpUnclamped(loop[seg], loop[(seg + 1) % loop.size()], t));
-    }
-    for (int k = 0; k < n; ++k) {
-        const Vector3 d = out.points[static_cast<size_t>((k + 1) % n)] - out.points[static_cast<size_t>((k + n - 1) % n)];
-        out.headings.push_back(std::atan2(d.x, d.z));
-    }
-    return out;
 }
 
 float wrapAngle(float a) {
@@ -123,15 +96,22 @@ std::vector<BrakeZonePlan::Span> BrakeZonePlan::Plan(const std::vector<Vector3>&
     if (settings.zones) return *settings.zones;
     std::vector<Span> spans;
     if (centerLine.size() < 3) return spans;
-    const Samples line = sample(centerLine, kStep);
-    const int n = static_cast<int>(line.points.size());
-    const int half = std::max(1, static_cast<int>(std::lround(kWindow / line.step / 2)));
+    // The line looked at every `step` metres: the road's heading there.
+    const TrackArcs arcs(centerLine);
+    const int n = std::max(8, static_cast<int>(arcs.lap() / kStep));
+    const float step = arcs.lap() / static_cast<float>(n);
+    std::vector<float> heading(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const Vector3 d = arcs.directionAt(step * static_cast<float>(k));
+        heading[static_cast<size_t>(k)] = std::atan2(d.x, d.z);
+    }
+    const int half = std::max(1, static_cast<int>(std::lround(kWindow / step / 2)));
     // The corner speed at each point, from the turn over the window around it.
     std::vector<float> speed(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
-        const float turn = std::fabs(wrapAngle(line.headings[static_cast<size_t>((k + half) % n)] -
-                                               line.headings[static_cast<size_t>((k - half + n) % n)]));
-        const float radius = turn > 1e-4f ? line.step * static_cast<float>(2 * half) / turn : 1e9f;
+        const float turn = std::fabs(wrapAngle(heading[static_cast<size_t>((k + half) % n)] -
+                                               heading[static_cast<size_t>((k - half + n) % n)]));
+        const float radius = turn > 1e-4f ? step * static_cast<float>(2 * half) / turn : 1e9f;
         speed[static_cast<size_t>(k)] = CornerSpeedKmh(radius, settings.cornerGrip);
     }
     auto sharp = [&](int k) { return speed[static_cast<size_t>((k % n + n) % n)] < settings.sharpBelowKmh; };
@@ -139,7 +119,7 @@ std::vector<BrakeZonePlan::Span> BrakeZonePlan::Plan(const std::vector<Vector3>&
     int first = 0;
     while (first < n && sharp(first)) ++first;
     if (first == n)  // bends all the way round
-        return {{0, line.step * static_cast<float>(n),
+        return {{0, step * static_cast<float>(n),
                  std::max(kSlowestZone, std::floor(*std::min_element(speed.begin(), speed.end())))}};
     for (int k = first; k < first + n;) {
         if (!sharp(k)) {
@@ -151,12 +131,12 @@ std::vector<BrakeZonePlan::Span> BrakeZonePlan::Plan(const std::vector<Vector3>&
         for (; sharp(end) && end < first + n; ++end) slowest = std::min(slowest, speed[static_cast<size_t>(end % n)]);
         // The window spreads a tight bend by up to half its length each way; the zone gives
         // part of that back at the exit, so the trucks speed up out of the bend.
-        const float from = line.step * static_cast<float>(k) - settings.leadIn;
-        const float to = std::max(line.step * static_cast<float>(end) - kWindow / 4, from + settings.leadIn + line.step);
+        const float from = step * static_cast<float>(k) - settings.leadIn;
+        const float to = std::max(step * static_cast<float>(end) - kWindow / 4, from + settings.leadIn + step);
         spans.push_back({from, to, std::max(kSlowestZone, std::floor(slowest))});
         k = end;
     }
-    return mergeOverlapping(std::move(spans), line.step * static_cast<float>(n));
+    return mergeOverlapping(std::move(spans), step * static_cast<float>(n));
 }
 
 }  // namespace content

@@ -87,16 +87,6 @@ Vector3 TrackLayout::tangentAt(size_t i) const {
     return (b - a).normalized();
 }
 
-Vector3 TrackLayout::pointAtDistance(float metres) const {
-    if (centerLine.empty()) return Vector3::zero();
-    return pointAt(centerLine, arcLengths(centerLine), metres);
-}
-
-Vector3 TrackLayout::directionAtDistance(float metres) const {
-    if (centerLine.size() < 2) return Vector3::forward();
-    return directionAt(centerLine, arcLengths(centerLine), metres);
-}
-
 TrackLayout TrackLayout::FromFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {

@@ -37,9 +37,6 @@ struct TrackLayout {
     int raceLength() const { return laps * static_cast<int>(waypoints.size()); }
     // The road's direction at a point of the centre line.
     engine::Vector3 tangentAt(size_t centerIndex) const;
-    // The centre line's point and direction `metres` along the lap from the start line (wrapped).
-    engine::Vector3 pointAtDistance(float metres) const;
-    engine::Vector3 directionAtDistance(float metres) const;
 
     // Reads a layout file; on a missing or malformed file `error` says why and the layout is
     // empty.

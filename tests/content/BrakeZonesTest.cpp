@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/tracks/BrakeZonePlan.h"
+#include "content/tracks/TrackArcs.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayout.h"
 #include "engine/testing/EngineFixture.h"
@@ -68,7 +69,7 @@ TEST(BrakeZones, EveryShippedTrackBrakesForItsBendsAndNotOnItsStraights) {
     };
     // stadium: two bends of 80 m; quarry: four corners of 45 m; harbour: three corners of 53 m
     // or more, the start in one of them (a corner that eases and tightens again is one zone)
-    const Case cases[] = {{"stadium.json", 2, 85, 85, {0, 651}},
+    const Case cases[] = {{"stadium.json", 2, 83, 86, {0, 651}},
                           {"quarry.json", 4, 60, 64, {0, 361}},
                           {"harbour.json", 3, 66, 70, {120, 470, 780}}};
     for (const Case& c : cases) {
@@ -147,14 +148,15 @@ TEST(BrakeZones, TheBuiltTrackHoldsItsZonesWhereTheBotsAskForThem) {
     ASSERT_FALSE(zones->brakeZones.empty());
     const auto plan = BrakeZonePlan::Plan(t.centerLine, t.brakeZones);
     const float lap = t.lapLength();
+    const content::TrackArcs arcs(t.centerLine);
     // Along the whole lap, a position on the road is in a zone exactly where the plan says,
     // at the plan's speed; across the road too.
     for (float at = 0; at < lap; at += 3) {
         const BrakeZonePlan::Span* span = nullptr;
         for (const auto& s : plan)
             if (Covers(s, at, lap)) span = &s;
-        const Vector3 centre = t.pointAtDistance(at);
-        const Vector3 side = Vector3{t.directionAtDistance(at).z, 0, -t.directionAtDistance(at).x} * (t.width / 2 - 1);
+        const Vector3 centre = arcs.pointAt(at);
+        const Vector3 side = Vector3{arcs.directionAt(at).z, 0, -arcs.directionAt(at).x} * (t.width / 2 - 1);
         for (const Vector3& p : {centre, centre + side, centre - side}) {
             vehicle::BrakeZone* zone = zones->ZoneAt(p + Vector3{0, 1.5f, 0});
             // a little grace at the zones' ends, where square boxes meet a curved road

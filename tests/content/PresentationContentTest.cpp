@@ -46,7 +46,7 @@ protected:
         for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
     }
     static void Seconds(float s) { Step(static_cast<int>(s / 0.02f + 0.5f)); }
-    contenttest::OfflineRace game{"presentation", 23, [] { Step(); }};
+    contenttest::OfflineRace game{"presentation", 23};
 };
 
 TEST_F(Presentation, EveryTruckTemplateMarksFromEachWheelShowsOnTheMapAndHasACab) {

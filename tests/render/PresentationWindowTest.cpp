@@ -76,7 +76,7 @@ protected:
         return out;
     }
 
-    contenttest::OfflineRace game{"presentation-window", 29, [this] { Step(); }};
+    contenttest::OfflineRace game{"presentation-window", 29};
     vehicle::CarController* player = nullptr;
     vehicle::MobileButtons* buttons = nullptr;
     TrackSkidmarks* marks = nullptr;
