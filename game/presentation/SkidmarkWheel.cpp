@@ -36,8 +36,11 @@ void SkidmarkWheel::FixedUpdate() {
     engine::Rigidbody* body = carRigid.get();
     const engine::Vector3 velocity = body ? body->velocity() : engine::Vector3::zero();
     if (grounded && sliding(velocity.magnitude())) {
-        // A little ahead of the contact: the mark meets the tyre as it is drawn, not a step behind.
-        const engine::Vector3 at = hit.point + velocity * (2 * engine::Time::fixedDeltaTime());
+        // A little ahead of the contact, so the mark meets the tyre as it is drawn rather than a
+        // step behind; along the ground only: a truck bouncing or landing would otherwise put
+        // the mark under the road or above it.
+        const engine::Vector3 along = engine::Vector3::ProjectOnPlane(velocity, hit.normal);
+        const engine::Vector3 at = hit.point + along * (2 * engine::Time::fixedDeltaTime());
         const float intensity = wheelSlipAmountForward / 2.5f + wheelSlipAmountSideways * 0.5f;
         lastSkidmark = marks->AddSkidMark(at, hit.normal, intensity, lastSkidmark);
     } else {

@@ -37,8 +37,8 @@ protected:
     }
     // One physics step with the wheel touching the ground at `point` with these slips.
     void Slide(float forwardSlip, float sidewaysSlip, float speed, bool grounded = true,
-               Vector3 point = {0, 0, 0}, Vector3 normal = {0, 1, 0}) {
-        body->setVelocity({0, 0, speed});
+               Vector3 point = {0, 0, 0}, Vector3 normal = {0, 1, 0}, float climb = 0) {
+        body->setVelocity({0, climb, speed});
         vehicle::WheelHit hit;
         hit.point = point;
         hit.normal = normal;
@@ -106,6 +106,10 @@ TEST_F(WheelMarks, SlowingToWalkingPaceEndsTheStripAndTheNextSlideStartsAnother)
     EXPECT_EQ(w->lastSkidmark, -1);
     Slide(0, 0.5f, 8, true, {0, 0, 10});
     EXPECT_EQ(marks->skidmarks[3].lastIndex, -1) << "a new strip";
+
+    // Landing from a bump, the mark still lies on the ground, ahead along it.
+    Slide(0, 0.5f, 8, true, {0, 0, 20}, {0, 1, 0}, -4);
+    EXPECT_EQ(marks->skidmarks[4].pos, Vector3(0, marks->groundOffset, 20 + 2 * 8 * 0.02f));
 }
 
 TEST_F(WheelMarks, WithoutAStoreTheWheelSaysSoAndMarksNothing) {
