@@ -15,6 +15,7 @@
 #include "kits/minimap/MiniMapOutline.h"
 #include "kits/vehicle/AIController.h"
 #include "kits/vehicle/WaypointsContainer.h"
+#include "tests/content/ShippedLayout.h"
 #include "tests/kits/vehicle/TruckScene.h"
 
 using content::BrakeZonePlan;
@@ -23,12 +24,7 @@ using engine::Vector3;
 
 namespace {
 
-TrackLayout Layout(const std::string& file) {
-    std::string error;
-    TrackLayout t = TrackLayout::FromFile(std::string(GM_CONTENT_DIR) + "/" + file, error);
-    EXPECT_EQ(error, "") << file;
-    return t;
-}
+TrackLayout Layout(const std::string& file) { return content_testing::ShippedLayout(file); }
 
 // A closed loop of straights joined by round corners of the given radii, a point every 2 m,
 // driven anticlockwise from the middle of the first straight.
