@@ -187,13 +187,13 @@ double HeadlessDirector::matchWallSeconds() const {
 void HeadlessDirector::finish(int code) {
     exitCode_ = code;
     finished_ = true;
-    engine::Application::Quit();
+    if (quitWhenDone || code != 0) engine::Application::Quit();
 }
 
 void HeadlessDirector::Update() {
     if (finished_) return;
     const std::string& scene = engine::SceneManager::GetActiveSceneName();
-    if (scene == content::kMenuSceneName) {
+    if (content::IsMenuScene(scene)) {
         if (inMatch_) backInMenu();
         else lobbyFrame();
         return;
@@ -340,7 +340,10 @@ bool HeadlessDirector::printLastManEnd() {
     bool won = panel->winUI && panel->winUI->activeSelf();
     print(std::string("results: last man standing, ") + (won ? "you won" : "you were eliminated"));
     printRankedResults();
-    panel->FinishedCountDown();
+    // Online, an eliminated player stays on the lose screen until its countdown ends, as a player
+    // would: leaving at once can reach the others before their own countdown eliminates this
+    // truck, and their match would then end as "Every one left" instead of with a winner.
+    if (won || !online()) panel->FinishedCountDown();
     return true;
 }
 
