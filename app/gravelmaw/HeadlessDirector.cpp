@@ -4,6 +4,7 @@
 #include "content/scenes/LevelsScene.h"
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 
@@ -178,6 +179,13 @@ void HeadlessDirector::endMatchClocks() {
     if (matchEnd_ != 0) return;
     matchEnd_ = engine::Time::timeAsDouble();
     matchWallEnd_ = std::chrono::steady_clock::now();
+    matchCpuEnd_ = CpuSeconds();
+}
+
+double HeadlessDirector::CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double HeadlessDirector::matchWallSeconds() const {
@@ -203,6 +211,7 @@ void HeadlessDirector::Update() {
         matchScene_ = scene;
         matchStart_ = engine::Time::timeAsDouble();
         matchWallStart_ = std::chrono::steady_clock::now();
+        matchCpuStart_ = CpuSeconds();
         nextStatus_ = matchStart_ + 1;
         sentAtStart_ = room().client().bytesSent();
         receivedAtStart_ = room().client().bytesReceived();

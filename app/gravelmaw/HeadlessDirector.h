@@ -36,9 +36,12 @@ public:
     int exitCode() const { return exitCode_; }
     bool online() const { return IsOnline(mode); }
     static bool IsOnline(Mode mode) { return mode == Mode::MultiplayerRace || mode == Mode::LastMan || mode == Mode::Demolition; }
-    // Game and wall seconds over the same frames: the match scene's first frame to the results.
+    // Game, wall and processor seconds over the same frames: the match scene's first frame to
+    // the results. The processor time leaves out the time another program had the core.
     double matchGameSeconds() const { return matchEnd_ - matchStart_; }
     double matchWallSeconds() const;
+    double matchCpuSeconds() const { return matchCpuEnd_ - matchCpuStart_; }
+    static double CpuSeconds();  // of this thread so far
 
     // The scene of an arena number (1-4), or "" for another number.
     static std::string ArenaScene(int arena);
@@ -77,6 +80,7 @@ private:
     bool finished_ = false;
     double matchStart_ = 0, matchEnd_ = 0;
     std::chrono::steady_clock::time_point matchWallStart_, matchWallEnd_;
+    double matchCpuStart_ = 0, matchCpuEnd_ = 0;
     double nextStatus_ = 0;
     int goldBefore_ = 0, cashBefore_ = 0, xpBefore_ = 0, unlockedBefore_ = 0;
     bool autopilotOn_ = false;

@@ -114,7 +114,8 @@ int RunHeadless(const CommandLine& cl) {
     const bool counted = director->finished();
     double game = counted ? director->matchGameSeconds() : engine::Time::timeAsDouble();
     double wall = counted ? director->matchWallSeconds() : wallSeconds();
-    std::printf("match over: game time %.2f s, wall time %.3f s\n", game, wall);
+    double cpu = counted ? director->matchCpuSeconds() : HeadlessDirector::CpuSeconds();
+    std::printf("match over: game time %.2f s, wall time %.3f s, cpu time %.3f s\n", game, wall, cpu);
     if (director->finished()) return director->exitCode();
     return cl.frames >= 0 ? 0 : 1;
 }

@@ -14,17 +14,16 @@ constexpr float B = 10.0f, C = 1.65f, E = 0.97f;
 constexpr int kPerUnit = 256;
 constexpr int kSamples = static_cast<int>(2 * TireModel::kTableReach) * kPerUnit + 1;
 
-const std::array<TireModel::CurvePoint, kSamples>& Table() {
-    static const auto table = [] {
-        std::array<TireModel::CurvePoint, kSamples> t{};
-        for (int i = 0; i < kSamples; ++i) {
-            float s = -TireModel::kTableReach + static_cast<float>(i) / kPerUnit;
-            t[static_cast<size_t>(i)] = {TireModel::ForceCurve(s), TireModel::ForceCurveSlope(s)};
-        }
-        return t;
-    }();
-    return table;
+std::array<TireModel::CurvePoint, kSamples> BuildTable() {
+    std::array<TireModel::CurvePoint, kSamples> t{};
+    for (int i = 0; i < kSamples; ++i) {
+        float s = -TireModel::kTableReach + static_cast<float>(i) / kPerUnit;
+        t[static_cast<size_t>(i)] = {TireModel::ForceCurve(s), TireModel::ForceCurveSlope(s)};
+    }
+    return t;
 }
+// Built before main: a function's own static would be checked on every lookup.
+const std::array<TireModel::CurvePoint, kSamples> kTable = BuildTable();
 }  // namespace
 
 float TireModel::ForceCurve(float s) {
@@ -39,13 +38,16 @@ float TireModel::ForceCurveSlope(float s) {
     return std::cos(C * std::atan(u)) * C / (1 + u * u) * du;
 }
 
-TireModel::CurvePoint TireModel::Curve(float s) {
+TireModel::CurvePoint TireModel::Curve(float s) { return Lookup(s); }
+
+// Inline in the step: each wheel reads the curve five times a physics step.
+inline TireModel::CurvePoint TireModel::Lookup(float s) {
     if (!(std::fabs(s) < kTableReach)) return {ForceCurve(s), ForceCurveSlope(s)};
     float x = (s + kTableReach) * kPerUnit;
     int i = std::min(static_cast<int>(x), kSamples - 2);
     float t = x - static_cast<float>(i);
-    const CurvePoint& a = Table()[static_cast<size_t>(i)];
-    const CurvePoint& b = Table()[static_cast<size_t>(i + 1)];
+    const CurvePoint& a = kTable[static_cast<size_t>(i)];
+    const CurvePoint& b = kTable[static_cast<size_t>(i + 1)];
     const float h = 1.0f / kPerUnit;
     float t2 = t * t, t3 = t2 * t;
     float value = (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * h * a.slope + (3 * t2 - 2 * t3) * b.value +
@@ -66,7 +68,7 @@ float TireModel::Step(Wheel& w, const Load& load, float dt, int substeps) {
     float forceSum = 0;
     // The ground speed holds for the whole step, so the curve at the end of one substep is the
     // curve at the start of the next.
-    CurvePoint curve = Curve(SlipRatio(w.angularVelocity * load.radius, load.groundSpeed));
+    CurvePoint curve = Lookup(SlipRatio(w.angularVelocity * load.radius, load.groundSpeed));
     for (int i = 0; i < substeps; ++i) {
         float fx = peak * curve.value;
         // The tyre force pushes back on the wheel; its slope against spin makes the explicit
@@ -83,7 +85,7 @@ float TireModel::Step(Wheel& w, const Load& load, float dt, int substeps) {
             free = std::min(0.0f, free + brakeDelta);
         w.angularVelocity = free;
         w.slipRatio = SlipRatio(w.angularVelocity * load.radius, load.groundSpeed);
-        curve = Curve(w.slipRatio);
+        curve = Lookup(w.slipRatio);
         forceSum += peak * curve.value;
     }
     w.force = forceSum / static_cast<float>(substeps);

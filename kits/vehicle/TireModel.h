@@ -48,6 +48,9 @@ public:
     static constexpr float kMinSlipSpeed = 1.5f;
     // The table covers slip ratios within this reach; beyond it the formula is evaluated.
     static constexpr float kTableReach = 4.0f;
+
+private:
+    static CurvePoint Lookup(float slipRatio);
 };
 
 }  // namespace vehicle

@@ -2,12 +2,14 @@
 // game): the same track mesh and ground, K raycast trucks built like the game's, for a given
 // number of 50 Hz steps on bare Bullet. What the game costs beyond this is its own work.
 //
-//   bare-bullet-race --layout FILE --steps N [--trucks K]
+//   bare-bullet-race --layout FILE --steps N [--trucks K] [--rays-skip-chassis]
 //
-// Prints "floor: N steps, K trucks, W s wall, U us a step" and how far the trucks drove.
+// Prints "floor: N steps, K trucks, W s wall, C s cpu, U us a step" and how far the trucks
+// drove. The processor time leaves out the time another program had the core.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "FloorRace.h"
@@ -20,8 +22,14 @@ bool Number(const std::string& s, long long& out) {
 }
 
 int Usage() {
-    std::fputs("usage: bare-bullet-race --layout FILE --steps N [--trucks K]\n", stderr);
+    std::fputs("usage: bare-bullet-race --layout FILE --steps N [--trucks K] [--rays-skip-chassis]\n", stderr);
     return 2;
+}
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -29,9 +37,15 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string layoutFile;
     long long steps = 0, trucks = 3;
-    if (argc % 2 == 0) return Usage();
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string option = argv[i], value = argv[i + 1];
+    bool raysSkipChassis = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--rays-skip-chassis") {
+            raysSkipChassis = true;
+            continue;
+        }
+        if (i + 1 >= argc) return Usage();
+        std::string value = argv[++i];
         bool ok = option == "--layout" ? (layoutFile = value, true)
                   : option == "--steps" ? Number(value, steps)
                   : option == "--trucks" ? Number(value, trucks)
@@ -45,11 +59,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare-bullet-race: %s\n", error.c_str());
         return 1;
     }
-    bench_race::FloorRace floor(layout, static_cast<int>(trucks));
+    bench_race::FloorRace floor(layout, static_cast<int>(trucks), raysSkipChassis);
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = CpuSeconds();
     for (long long s = 0; s < steps; ++s) floor.Step();
+    double cpu = CpuSeconds() - cpuStart;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("floor: %lld steps, %lld trucks, %.3f s wall, %.1f us a step, %lld waypoints passed, %d put back\n", steps,
-                trucks, wall, wall * 1e6 / static_cast<double>(steps), floor.waypointsPassed(), floor.resets());
+    std::printf("floor: %lld steps, %lld trucks, %.3f s wall, %.3f s cpu, %.1f us a step, %lld waypoints passed, %d put back\n",
+                steps, trucks, wall, cpu, cpu * 1e6 / static_cast<double>(steps), floor.waypointsPassed(), floor.resets());
     return 0;
 }

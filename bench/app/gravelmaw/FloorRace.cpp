@@ -51,7 +51,8 @@ struct FloorRace::Truck {
     float standing = 0;  // seconds below 2 km/h
 };
 
-FloorRace::FloorRace(const content::TrackLayout& layout, int trucks) : layout_(layout) {
+FloorRace::FloorRace(const content::TrackLayout& layout, int trucks, bool raysSkipChassis)
+    : layout_(layout), raysSkipChassis_(raysSkipChassis) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->setGravity({0, -9.81f, 0});
     std::vector<engine::Vector3> v;
@@ -116,7 +117,11 @@ void FloorRace::addTruck(const btTransform& pose) {
     t.chassis->setSleepingThresholds(0.1f, 0.1f);
     t.chassis->setDamping(0, 1 - std::pow(1 + 0.05f * kStep, -1 / kStep));  // the engine's angular drag
     t.chassis->setActivationState(DISABLE_DEACTIVATION);
-    world_->addRigidBody(t.chassis.get());
+    if (raysSkipChassis_)
+        world_->addRigidBody(t.chassis.get(), btBroadphaseProxy::CharacterFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::DefaultFilter);
+    else
+        world_->addRigidBody(t.chassis.get());
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = 32;
     tuning.m_suspensionCompression = 2.4f;

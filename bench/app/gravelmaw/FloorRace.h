@@ -15,7 +15,10 @@ class FloorRace {
 public:
     static constexpr float kStep = 0.02f;
 
-    FloorRace(const content::TrackLayout& layout, int trucks);
+    // With `raysSkipChassis` the wheel rays leave every chassis out (a collision group of their
+    // own); Bullet's stock vehicle raycaster, the default, tests each ray against the trucks'
+    // own boxes too.
+    FloorRace(const content::TrackLayout& layout, int trucks, bool raysSkipChassis = false);
     ~FloorRace();
     FloorRace(const FloorRace&) = delete;
     FloorRace& operator=(const FloorRace&) = delete;
@@ -40,6 +43,7 @@ private:
     void putBackOnLine(Truck& t);
 
     content::TrackLayout layout_;
+    bool raysSkipChassis_ = false;
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;

@@ -1,15 +1,14 @@
 // What each truck costs: the game's headless single race (the menu's offline start, the
 // autopilot, two bots) with 0 to 4 more bot trucks put on the race line once the race runs,
 // against the floor (the same track and trucks on bare Bullet) with as many trucks. The time
-// is per 50 Hz physics step; the game's frames (60 a second at the match's time scale) are
-// counted in. At the end, from the best of the repetitions: the time per step at each count,
+// is processor time per 50 Hz physics step; the game's frames (60 a second at the match's time
+// scale) are counted in. At the end, from the best of the repetitions: the time per step at each count,
 // and the growth per extra truck in both (least squares over 3 to 7 trucks) and their ratio.
 //
 //   race_trucks_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -93,11 +92,11 @@ void GameRace(benchmark::State& state) {
     for (int i = 0; i < trucks - kBaseTrucks; ++i) AddTruck(i, 40.0f + 25.0f * static_cast<float>(i));
     Frames(120);
     const float before = engine::Time::fixedTime();
-    auto start = std::chrono::steady_clock::now();
+    const double start = HeadlessDirector::CpuSeconds();
     for (auto _ : state) engine::Engine::get().Tick();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = HeadlessDirector::CpuSeconds() - start;
     double steps = std::round((engine::Time::fixedTime() - before) / engine::Time::fixedDeltaTime());
-    state.counters["us_per_step"] = wall * 1e6 / steps;
+    state.counters["us_per_step"] = cpu * 1e6 / steps;
     if (MConstants::isRaceOver) state.SkipWithError("the race ended while it was timed");
     ProcessStart::Restore();
     std::filesystem::remove_all(dataDir);
@@ -112,10 +111,10 @@ void FloorRace(benchmark::State& state) {
     }
     bench_race::FloorRace floor(layout, static_cast<int>(state.range(0)));
     for (int i = 0; i < 500; ++i) floor.Step();  // under way, as the game's race is
-    auto start = std::chrono::steady_clock::now();
+    const double start = HeadlessDirector::CpuSeconds();
     for (auto _ : state) floor.Step();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["us_per_step"] = wall * 1e6 / static_cast<double>(state.iterations());
+    const double cpu = HeadlessDirector::CpuSeconds() - start;
+    state.counters["us_per_step"] = cpu * 1e6 / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(GameRace)->DenseRange(3, 7)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
