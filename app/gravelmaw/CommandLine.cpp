@@ -24,6 +24,7 @@ const char* CommandLine::Usage() {
     return "usage: gravelmaw [--headless] [--frames N] [--data-dir DIR] [--seed N]\n"
            "                 [--mode single-race|time-trial|levels|multiplayer-race|last-man|demolition]\n"
            "                 [--arena N] [--level N] [--name NAME] [--server HOST:PORT] [--screenshot FILE]\n"
+           "                 [--record FILE]\n"
            "  --headless      play without a window (text output)\n"
            "  --frames N      run N frames, then quit\n"
            "  --data-dir DIR  keep the save file and settings in DIR\n"
@@ -35,7 +36,9 @@ const char* CommandLine::Usage() {
            "  --name NAME     the player's name, as typed into the name panel (kept in the save)\n"
            "  --server H:P    the room server for online play (default: the setting\n"
            "                  GRAVELMAW_SERVER, else 127.0.0.1:5055)\n"
-           "  --screenshot F  write what the window shows at the end as a PNG\n";
+           "  --screenshot F  write what the window shows at the end as a PNG\n"
+           "  --record FILE   write the match's record (every truck's place, times, kills, deaths,\n"
+           "                  damage, pickups and time stuck) as JSON at the end\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -81,6 +84,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (cl.name.empty()) cl.error = "--name takes a name";
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) break;
+        } else if (a == "--record") {
+            if (!value(cl.record)) break;
         } else if (a == "--server") {
             if (!value(v)) break;
             cl.passThrough.push_back(a);

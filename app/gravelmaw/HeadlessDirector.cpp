@@ -1,15 +1,19 @@
 #include "app/gravelmaw/HeadlessDirector.h"
 
 #include "app/gravelmaw/Autopilot.h"
+#include "app/gravelmaw/MatchRecorder.h"
 #include "content/scenes/LevelsScene.h"
 
 #include <cstdio>
+#include <fstream>
 #include <ctime>
 #include <vector>
 
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/combat/HealthAndDamage.h"
@@ -193,6 +197,11 @@ double HeadlessDirector::matchWallSeconds() const {
 }
 
 void HeadlessDirector::finish(int code) {
+    if (!recordFile.empty()) {
+        std::ofstream out(recordFile);
+        out << record_->ToJson().dump(2) << "\n";
+        if (!out) print("could not write the match record to " + recordFile);
+    }
     exitCode_ = code;
     finished_ = true;
     if (quitWhenDone || code != 0) engine::Application::Quit();
@@ -213,6 +222,7 @@ void HeadlessDirector::Update() {
         matchWallStart_ = std::chrono::steady_clock::now();
         matchCpuStart_ = CpuSeconds();
         nextStatus_ = matchStart_ + 1;
+        attachRecorder();
         sentAtStart_ = room().client().bytesSent();
         receivedAtStart_ = room().client().bytesReceived();
         if (online()) print("match: " + scene);
@@ -231,6 +241,8 @@ void HeadlessDirector::backInMenu() {
         finish(kConnectionLost);
         return;
     }
+    record_->complete = resultsPrinted_;
+    printRecord();
     printResults();
     finish(0);
 }
@@ -390,6 +402,19 @@ std::string HeadlessDirector::checkpointStatus() {
     for (size_t i = 0; i < chain.size(); ++i)
         if (levels->Target && &chain[i]->gameObject() == levels->Target.get()) passed = static_cast<int>(i) + 1;
     return " checkpoint " + std::to_string(passed) + "/" + std::to_string(chain.size());
+}
+
+// The record keeper lives in the match scene; what it fills outlives it.
+void HeadlessDirector::attachRecorder() {
+    record_->mode = modeName;
+    record_->scene = matchScene_;
+    record_->seed = seed;
+    engine::GameObject* o = engine::CurrentScene().CreateGameObject("MatchRecorder");
+    o->AddComponent<MatchRecorder>()->record = record_;
+}
+
+void HeadlessDirector::printRecord() {
+    for (const std::string& line : record_->Lines()) print(line);
 }
 
 void HeadlessDirector::attachAutopilot() {

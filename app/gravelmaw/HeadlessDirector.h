@@ -2,8 +2,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "app/gravelmaw/MatchRecord.h"
 #include "engine/core/Component.h"
 #include "kits/rooms/RoomCallbacks.h"
 
@@ -27,6 +30,11 @@ public:
     std::function<void(const std::string&)> print;  // one line of output
     bool autopilot = true;  // false: the player drives (a window without --frames)
     std::string playerName;  // typed into the name panel before the start ("" keeps the saved name)
+    // For the match's record: the mode as the command line named it, the seed, and the file
+    // the record is written to at the end ("" for none).
+    std::string modeName = "single-race";
+    std::optional<unsigned> seed;
+    std::string recordFile;
     bool quitWhenDone = true;  // false: the game stays in the menu after the match (a window)
 
     void Start() override;
@@ -41,6 +49,8 @@ public:
     double matchGameSeconds() const { return matchEnd_ - matchStart_; }
     double matchWallSeconds() const;
     double matchCpuSeconds() const { return matchCpuEnd_ - matchCpuStart_; }
+    // What happened in the match, truck by truck (filled while the match runs).
+    const MatchRecord& record() const { return *record_; }
     static double CpuSeconds();  // of this thread so far
 
     // The scene of an arena number (1-4), or "" for another number.
@@ -62,6 +72,8 @@ private:
     void printStatus();
     void printResults();
     void attachAutopilot();
+    void attachRecorder();
+    void printRecord();
     // Levels: the ladder's check, the race results panel and the gates passed.
     bool levelIsOpen();
     static GameOverMenuManager* shownRaceResults();
@@ -84,4 +96,5 @@ private:
     double nextStatus_ = 0;
     int goldBefore_ = 0, cashBefore_ = 0, xpBefore_ = 0, unlockedBefore_ = 0;
     bool autopilotOn_ = false;
+    std::shared_ptr<MatchRecord> record_ = std::make_shared<MatchRecord>();
 };

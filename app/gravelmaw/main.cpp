@@ -53,6 +53,9 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
     director->arena = cl.arena;
     director->level = cl.level;
     director->playerName = cl.name;
+    director->modeName = cl.mode.empty() ? "single-race" : cl.mode;
+    director->seed = cl.seed;
+    director->recordFile = cl.record;
     director->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
     return director;
 }
