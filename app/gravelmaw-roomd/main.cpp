@@ -1,5 +1,6 @@
 // gravelmaw-roomd: the room server for online matches. Runs in the foreground, logs one line
 // per room event and a summary every few seconds, and stops cleanly on SIGINT or SIGTERM.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +27,24 @@ void PrintLine(const std::string& line) {
 
 int Usage(const char* self) {
     std::fprintf(stderr,
-                 "usage: %s [--listen HOST:PORT] [--summary SECONDS] [--quiet]\n"
-                 "  --listen   address to serve on (default 127.0.0.1:5055)\n"
-                 "  --summary  seconds between summary lines (default 10)\n"
-                 "  --quiet    no line per room event, only summaries\n",
+                 "usage: %s [--listen HOST:PORT] [--summary SECONDS] [--quiet] [--max-connections N]\n"
+                 "          [--max-per-address N] [--idle-expiry SECONDS] [--peer-timeout SECONDS]\n"
+                 "  --listen           address to serve on (default 127.0.0.1:5055)\n"
+                 "  --summary          seconds between summary lines (default 10)\n"
+                 "  --quiet            no line per room event, only summaries\n"
+                 "  --max-connections  connections at once, at most 4095 (default 4000)\n"
+                 "  --max-per-address  connections one address may hold, 0 for no bound (default 32)\n"
+                 "  --idle-expiry      seconds a connection may sit in no room (default 60)\n"
+                 "  --peer-timeout     seconds without an answer before a client counts as gone (default 5)\n",
                  self);
     return 2;
+}
+
+// A number option's value; false when it is not a number in [low, high].
+bool ParseNumber(const char* text, double low, double high, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && out >= low && out <= high;
 }
 
 }  // namespace
@@ -40,26 +53,36 @@ int main(int argc, char** argv) {
     rooms::Endpoint listen;
     double summaryEvery = 10.0;
     bool quiet = false;
+    rooms::RoomServerConfig config;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--listen" && i + 1 < argc) {
+        const bool hasValue = i + 1 < argc;
+        double number = 0;
+        if (arg == "--listen" && hasValue) {
             auto parsed = rooms::Endpoint::Parse(argv[++i]);
             if (!parsed) {
                 std::fprintf(stderr, "bad --listen address: %s\n", argv[i]);
                 return 2;
             }
             listen = *parsed;
-        } else if (arg == "--summary" && i + 1 < argc) {
-            summaryEvery = std::atof(argv[++i]);
-            if (summaryEvery <= 0) return Usage(argv[0]);
+        } else if (arg == "--summary" && hasValue && ParseNumber(argv[++i], 0.01, 1e6, number)) {
+            summaryEvery = number;
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--max-connections" && hasValue && ParseNumber(argv[++i], 1, 4095, number)) {
+            config.maxPeers = static_cast<std::size_t>(number);
+        } else if (arg == "--max-per-address" && hasValue && ParseNumber(argv[++i], 0, 4095, number)) {
+            config.maxConnectionsPerAddress = static_cast<std::size_t>(number);
+        } else if (arg == "--idle-expiry" && hasValue && ParseNumber(argv[++i], 1, 1e6, number)) {
+            config.idleSeconds = number;
+        } else if (arg == "--peer-timeout" && hasValue && ParseNumber(argv[++i], 0.5, 60, number)) {
+            config.peerTimeoutSeconds = number;
         } else {
             return Usage(argv[0]);
         }
     }
+    config.reservedSlots = std::min(config.reservedSlots, config.maxPeers / 20);
 
-    rooms::RoomServerConfig config;
     config.host = listen.host;
     config.port = listen.port;
     config.log = [quiet](const std::string& line) {
@@ -87,15 +110,16 @@ int main(int argc, char** argv) {
         if (now < nextSummary) continue;
         rooms::RoomServerStats s = server.stats();
         double rate = static_cast<double>(s.messagesIn - lastMessages) / (now - lastSummary);
-        char line[256];
+        auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+        char line[512];
         std::snprintf(line, sizeof line,
-                      "summary: %llu rooms, %llu players, %llu connections, %.0f messages/s in, "
-                      "%llu malformed, %llu throttled, %llu refused, %llu disconnected for abuse",
-                      static_cast<unsigned long long>(s.rooms), static_cast<unsigned long long>(s.players),
-                      static_cast<unsigned long long>(s.connections), rate,
-                      static_cast<unsigned long long>(s.malformed), static_cast<unsigned long long>(s.throttled),
-                      static_cast<unsigned long long>(s.refused),
-                      static_cast<unsigned long long>(s.disconnectedForAbuse));
+                      "summary: %llu rooms, %llu players, %llu connections, %llu free slots, %.0f messages/s in, "
+                      "%llu malformed, %llu throttled, %llu refused, %llu disconnected for abuse, "
+                      "%llu attempts from refused addresses, %llu expired, %llu let go for newcomers, "
+                      "%llu send failures",
+                      n(s.rooms), n(s.players), n(s.connections), n(s.freeSlots), rate, n(s.malformed),
+                      n(s.throttled), n(s.refused), n(s.disconnectedForAbuse), n(s.refusedAddresses), n(s.expired),
+                      n(s.madeRoom), n(s.sendFailures));
         PrintLine(line);
         lastMessages = s.messagesIn;
         lastSummary = now;

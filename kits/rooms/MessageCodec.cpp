@@ -125,6 +125,7 @@ template <class A> void Fields(A& a, msg::JoinedRoom& m) {
     a.props(m.properties, kStoredProps); a.names(m.lobbyKeys, Limits::kMaxLobbyKeys); a.name(m.sceneName);
     a.i32(m.masterActor); a.i32(m.localActor); a.boolean(m.createdByYou);
     a.list(m.players, Limits::kMaxPlayersPerRoom, [](auto& ar, PlayerInfo& p) { Fields(ar, p); });
+    a.f64(m.clockBase);
 }
 template <class A> void Fields(A& a, msg::OperationFailed& m) {
     a.enumeration(m.operation, Operation::Lobby); a.i16(m.code); a.text(m.message);
@@ -150,6 +151,7 @@ template <class A> void Fields(A& a, msg::ViewStateEvent& m) {
 template <class A> void Fields(A& a, msg::RoomList& m) {
     a.list(m.rooms, Limits::kMaxRoomsListed, [](auto& ar, RoomInfo& r) { Fields(ar, r); });
 }
+template <class A> void Fields(A& a, msg::NickNameChanged& m) { a.i32(m.actorNumber); a.name(m.nickName); }
 
 // Builds the alternative with index I of Message from the reader.
 template <std::size_t I>

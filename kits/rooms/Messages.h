@@ -125,6 +125,9 @@ struct JoinedRoom {
     std::int32_t localActor = 0;
     bool createdByYou = false;
     std::vector<PlayerInfo> players;
+    // The server clock's reading when the room's clock read 0: times inside a room (remote
+    // calls, object state, what clients put in properties) count from the room's creation.
+    double clockBase = 0;
 };
 struct OperationFailed { Operation operation = Operation::Hello; std::int16_t code = 0; std::string message; };
 struct LeftRoom {};
@@ -147,6 +150,7 @@ struct ObjectDestroyed { std::int32_t viewId = 0; };
 struct OwnerChanged { std::int32_t viewId = 0; std::int32_t ownerActor = 0; };
 struct ViewStateEvent { std::int32_t viewId = 0; std::int32_t senderActor = 0; double timestamp = 0; std::vector<Value> values; };
 struct RoomList { std::vector<RoomInfo> rooms; };
+struct NickNameChanged { std::int32_t actorNumber = 0; std::string nickName; };
 
 }  // namespace msg
 
@@ -160,7 +164,7 @@ using Message = std::variant<
     msg::Welcome, msg::TimeReply, msg::JoinedRoom, msg::OperationFailed, msg::LeftRoom, msg::PlayerJoined,
     msg::PlayerLeft, msg::MasterChanged, msg::PlayerPropertiesChanged, msg::RoomPropertiesChanged,
     msg::RoomFlagsChanged, msg::SceneChanged, msg::RpcEvent, msg::ObjectSpawned, msg::ObjectDestroyed,
-    msg::OwnerChanged, msg::ViewStateEvent, msg::RoomList>;
+    msg::OwnerChanged, msg::ViewStateEvent, msg::RoomList, msg::NickNameChanged>;
 
 // Messages with index below this come from clients; the rest come from the server.
 inline constexpr std::size_t kFirstServerMessage = 17;

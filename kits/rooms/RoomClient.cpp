@@ -1,8 +1,10 @@
 #include "kits/rooms/RoomClient.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
+#include "kits/rooms/CloseReason.h"
 #include "kits/rooms/EnetLibrary.h"
 #include "kits/rooms/Limits.h"
 #include "kits/rooms/MessageCodec.h"
@@ -78,7 +80,12 @@ bool RoomClient::Connect() {
         Post([this] { if (listener_) listener_->OnDisconnected(DisconnectCause::InvalidAddress); });
         return true;  // the request was taken; the failure arrives as a callback
     }
-    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    ENetAddress local{ENET_HOST_ANY, ENET_PORT_ANY};
+    if (!localAddress_.empty() && !EnetLibrary::Resolve(localAddress_, ENET_PORT_ANY, local)) {
+        Log("Connect failed: cannot resolve the local address " + localAddress_);
+        return false;
+    }
+    host_ = enet_host_create(localAddress_.empty() ? nullptr : &local, 1, kChannelCount, 0, 0);
     if (!host_) {
         Log("Connect failed: cannot open a socket");
         return false;
@@ -380,6 +387,15 @@ bool RoomClient::SetRoomProperties(const PropertyTable& properties) {
         Log("SetRoomProperties refused: not in a room");
         return false;
     }
+    if (!IsMasterClient()) {
+        for (const std::string& key : room_.lobbyKeys) {
+            if (properties.count(key)) {
+                Log("SetRoomProperties refused: only the master client changes \"" + key +
+                    "\", which matchmaking goes by");
+                return false;
+            }
+        }
+    }
     msg::SetRoomProperties request{properties};
     if (!CheckSendable(request, "SetRoomProperties")) return false;
     if (!offline_) return SendToServer(request);
@@ -408,7 +424,7 @@ std::int32_t RoomClient::GetScore(const Player& player) {
 double RoomClient::ServerTime() const {
     if (offline_ && offlineClock_) return offlineClock_();
     if (offline_ || !clock_.hasEstimate()) return LocalTime();
-    return LocalTime() + clock_.offset();
+    return LocalTime() + clock_.offset() - room_.clockBase;
 }
 
 // ---- networked objects --------------------------------------------------------------------
@@ -419,14 +435,16 @@ std::optional<ObjectInfo> RoomClient::Instantiate(const std::string& templateNam
         Log("Instantiate of \"" + templateName + "\" refused: not in a room");
         return std::nullopt;
     }
-    const auto block = static_cast<std::int32_t>(Limits::kMaxViewsPerActor);
+    const auto block = static_cast<std::int64_t>(Limits::kMaxViewsPerActor);
     ObjectInfo object;
     do {
-        if (nextViewIndex_ >= block) {
+        const std::int64_t id = local_.actorNumber * block + nextViewIndex_;
+        if (nextViewIndex_ >= block || id > std::numeric_limits<std::int32_t>::max()) {
             Log("Instantiate refused: this player has used up its view ids");
             return std::nullopt;
         }
-        object.viewId = local_.actorNumber * block + nextViewIndex_++;
+        ++nextViewIndex_;
+        object.viewId = static_cast<std::int32_t>(id);
     } while (objects_.count(object.viewId));
     object.ownerActor = local_.actorNumber;
     object.creatorActor = local_.actorNumber;
@@ -567,6 +585,8 @@ void RoomClient::ServiceNetwork() {
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT:
+                if (const char* why = Describe(static_cast<CloseReason>(event.data)); *why)
+                    Log(std::string("the server closed the connection: ") + why);
                 inbox_.push_back({std::nullopt, true});
                 peer_ = nullptr;
                 return;
@@ -637,6 +657,7 @@ void RoomClient::Apply(const msg::JoinedRoom& m) {
     room_.lobbyKeys = m.lobbyKeys;
     room_.sceneName = m.sceneName;
     room_.masterClientActor = m.masterActor;
+    room_.clockBase = m.clockBase;
     for (const PlayerInfo& info : m.players) {
         Player p{info.actorNumber, info.nickName, info.playerNumber, info.properties, info.actorNumber == m.localActor};
         if (p.isLocal) {
@@ -772,6 +793,13 @@ void RoomClient::Apply(const msg::OwnerChanged& m) {
 
 void RoomClient::Apply(const msg::ViewStateEvent& m) {
     if (InRoom() && listener_) listener_->OnViewState(m);
+}
+
+void RoomClient::Apply(const msg::NickNameChanged& m) {
+    Player* p = InRoom() ? MutablePlayer(m.actorNumber) : nullptr;
+    if (!p || p->isLocal) return;
+    p->nickName = m.nickName;
+    if (listener_) listener_->OnPlayerNickNameChanged(*p);
 }
 
 void RoomClient::Apply(const msg::RoomList& m) {

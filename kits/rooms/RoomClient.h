@@ -48,6 +48,9 @@ public:
     // ---- connection ----
     void SetServer(const Endpoint& server) { server_ = server; }
     const Endpoint& server() const { return server_; }
+    // The local address the connection's socket binds to (empty: any). For machines with
+    // several addresses, and for load tools that spread their clients over loopback.
+    void SetLocalAddress(const std::string& host) { localAddress_ = host; }
     bool Connect();  // to server()
     bool Connect(const Endpoint& server) { SetServer(server); return Connect(); }
     void Disconnect();
@@ -105,7 +108,9 @@ public:
     bool AddScore(std::int32_t actor, std::int32_t delta);
     static std::int32_t GetScore(const Player& player);
 
-    // Seconds on the room server's clock, the same on every client.
+    // Seconds on the room server's clock, the same on every client. Inside a room the clock
+    // counts from the room's creation, so that a float of it (how "StartTime" is stored)
+    // stays precise however long the server has been up.
     double ServerTime() const;
     double roundTripTime() const { return clock_.bestRoundTrip(); }
 
@@ -173,6 +178,7 @@ private:
     void Apply(const msg::OwnerChanged& m);
     void Apply(const msg::ViewStateEvent& m);
     void Apply(const msg::RoomList& m);
+    void Apply(const msg::NickNameChanged& m);
     void LeaveLobbyForRoom();
     template <class M>
     void Apply(const M&);  // client-to-server messages never come back
@@ -181,6 +187,7 @@ private:
     LogSink log_;
     std::function<double()> offlineClock_;
     Endpoint server_;
+    std::string localAddress_;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
     ClientState state_ = ClientState::Disconnected;

@@ -12,6 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "kits/rooms/AddressBans.h"
+#include "kits/rooms/CloseReason.h"
+#include "kits/rooms/MatchmakingIndex.h"
 #include "kits/rooms/Messages.h"
 #include "kits/rooms/RateLimiter.h"
 #include "kits/rooms/ServerRoom.h"
@@ -22,6 +25,12 @@ struct RoomServerConfig {
     std::string host = "127.0.0.1";
     std::uint16_t port = 5055;  // 0: any free port (tests), see RoomServer::port()
     std::size_t maxPeers = 4000;
+    // Connections one address may hold at once (half-open ones included); 0: no bound.
+    // Generous, since a carrier's NAT puts many phones behind one address.
+    std::size_t maxConnectionsPerAddress = 32;
+    // Slots kept free for newcomers: when fewer are free, the connections that have sat in
+    // no room the longest are let go until this many are free again.
+    std::size_t reservedSlots = 200;
     // Per connection. Truck state at 20 Hz plus the game's calls stay far below these.
     double messagesPerSecond = 200;
     double messageBurst = 400;
@@ -31,8 +40,20 @@ struct RoomServerConfig {
     double roomListInterval = 1.0;
     // Malformed packets a connection may send before it is disconnected.
     int malformedLimit = 16;
-    // Seconds a new connection has to say hello before it is let go.
+    // Seconds a new connection has to say hello before it is let go (a handshake that loses
+    // packets can take a few seconds; while slots are short, silent ones go sooner, as idle).
     double helloDeadlineSeconds = 10.0;
+    // Seconds a connection may sit in no room (in the lobby, or never joining) before it is
+    // let go; the game connects again when it next plays online.
+    double idleSeconds = 60.0;
+    // Seconds without an answer after which a client counts as gone (its seat, and the
+    // master role, pass on at once). The game's 20 Hz traffic keeps a live client talking.
+    double peerTimeoutSeconds = 5.0;
+    // Seconds an address is refused after one of its connections was thrown out for abuse
+    // (far over its rate limits, or malformed messages past the limit).
+    double abuseRefusalSeconds = 30.0;
+    // What the server clock reads at start (tests run it weeks ahead).
+    double clockStartSeconds = 0;
     // Room events ("room X created", "Ann joined ..."); none when empty.
     std::function<void(const std::string&)> log;
 };
@@ -48,6 +69,11 @@ struct RoomServerStats {
     std::uint64_t throttled = 0;
     std::uint64_t refused = 0;
     std::uint64_t disconnectedForAbuse = 0;
+    std::uint64_t freeSlots = 0;          // at the last housekeeping
+    std::uint64_t expired = 0;            // no hello in time, or idle in no room
+    std::uint64_t madeRoom = 0;           // idle ones let go to keep slots free
+    std::uint64_t refusedAddresses = 0;   // new connections from a refused address
+    std::uint64_t sendFailures = 0;       // messages that could not be queued for a client
 };
 
 // The room server: matchmaking, rooms, properties, remote-call relay, networked-object
@@ -71,7 +97,8 @@ public:
 
     bool running() const { return host_ != nullptr; }
     std::uint16_t port() const;
-    // Seconds since the server started: the room clock all clients share.
+    // The server clock in seconds (from clockStartSeconds at start). Clients keep their
+    // estimate of it; inside a room they count from the room's base (ServerRoom::RoomTime).
     double Now() const;
     RoomServerStats stats() const;
 
@@ -79,18 +106,30 @@ private:
     struct Peer {
         std::uint32_t id = 0;
         ENetPeer* peer = nullptr;
+        std::uint32_t address = 0;
         bool greeted = false;
         std::string nickName;
         std::string roomName;  // empty outside a room
         std::int32_t actor = 0;
         RateLimiter messages;
         RateLimiter bytes;
+        RateLimiter overLimit;  // drained by what the two above turn away
         int malformed = 0;
         double connectedAt = 0;
-        bool dropping = false;
+        double outOfRoomSince = 0;  // since connecting or leaving the last room
     };
 
-    void DropSilentConnections();
+    // Sees every datagram before ENet does: drops those from refused endpoints, and
+    // connection attempts from refused addresses.
+    static int Intercept(ENetHost* host, ENetEvent* event);
+    bool Intercepts(const ENetHost& host);
+    void Housekeeping();
+    std::size_t ReapHalfOpenConnections(double now);
+    std::size_t LetGoOfQuietConnections(double now);
+    void KeepSlotsFree(double now, std::size_t taken);
+    // Closes a connection at once (its slot is free again), with the reason for the client.
+    void Close(Peer& s, CloseReason reason);
+    void CloseForAbuse(Peer& s, const std::string& why);
     void SendRoomListIfChanged();
     msg::RoomList BuildRoomList() const;
     void OnConnect(ENetPeer* peer);
@@ -125,10 +164,12 @@ private:
     void LeaveCurrentRoom(Peer& s, bool becameInactive, bool tellLeaver);
     void Refuse(Peer& s, Operation op, std::int16_t code, const std::string& why);
     bool InRoomOrRefuse(Peer& s, Operation op);
-    double ClampTimestamp(double claimed) const;
+    double ClampTimestamp(const ServerRoom& room, double claimed) const;
 
     // Sending: one encoded packet shared by every recipient.
     ENetPacket* MakePacket(const Message& message, bool reliable);
+    // Queues a packet for one client; counts and logs a failure.
+    bool SendPacket(ENetPeer* peer, std::uint8_t channel, ENetPacket* packet);
     void Send(Peer& s, const Message& message, bool reliable = true);
     enum class Audience { Everyone, OthersThan, Only };
     void SendToRoom(const ServerRoom& room, const Message& message, Audience who, std::int32_t actor,
@@ -146,11 +187,19 @@ private:
     double nextRoomList_ = 0;
     std::unordered_map<std::uint32_t, Peer> peers_;
     std::map<std::string, std::unique_ptr<ServerRoom>> rooms_;
-    std::map<std::uint64_t, ServerRoom*> roomsByAge_;  // join-random fills the oldest first
+    std::map<std::uint64_t, ServerRoom*> roomsByAge_;  // the room list shows the oldest first
+    MatchmakingIndex matchmaking_;                     // join-random fills the oldest match
+    AddressBans bans_;
+    std::vector<double> halfOpenSince_;
+    bool slotsShort_ = false;  // fewer free than twice the reserve  // per ENet peer slot: when its handshake was first seen
     std::vector<std::uint8_t> scratch_;
+    double nextSendFailureLog_ = 0;
+    double serviceNow_ = 0;  // the clock at the start of the current Service call
+    std::uint64_t sendFailuresLogged_ = 0;
 
     std::atomic<std::uint64_t> roomCount_{0}, playerCount_{0}, connectionCount_{0}, messagesIn_{0},
-        messagesOut_{0}, malformed_{0}, throttled_{0}, refused_{0}, abusers_{0};
+        messagesOut_{0}, malformed_{0}, throttled_{0}, refused_{0}, abusers_{0}, freeSlots_{0}, expired_{0},
+        madeRoom_{0}, refusedAddresses_{0}, sendFailures_{0};
 };
 
 }  // namespace rooms
