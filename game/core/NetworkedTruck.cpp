@@ -1,5 +1,7 @@
 #include "game/core/NetworkedTruck.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "kits/rooms/EngineValues.h"
 #include "kits/rooms/NetworkView.h"
@@ -9,16 +11,20 @@
 namespace {
 using rooms::Value;
 
-// position, rotation, velocity, angular velocity, throttle, brake, steer, handbrake, boost, time
-std::vector<Value> encode(const vehicle::SyncedState& s) {
-    return {Value(rooms::ToWire(s.position)),    Value(rooms::ToWire(s.rotation)),
-            Value(rooms::ToWire(s.velocity)),    Value(rooms::ToWire(s.angularVelocity)),
-            Value(s.inputs.throttle),            Value(s.inputs.brake),
-            Value(s.inputs.steer),               Value(s.inputs.handbrake),
-            Value(s.inputs.boost),               Value(static_cast<float>(s.serverTime))};
+// A state is captured just before it is sent; anything further off than this is not a
+// state's age but a bad value.
+constexpr double kMaxStateAge = 1.0;
+}  // namespace
+
+std::vector<Value> NetworkedTruck::EncodeState(const vehicle::SyncedState& s, double sendTime) {
+    return {Value(rooms::ToWire(s.position)),        Value(rooms::ToWire(s.rotation)),
+            Value(rooms::ToWire(s.velocity)),        Value(rooms::ToWire(s.angularVelocity)),
+            Value(s.inputs.throttle),                Value(s.inputs.brake),
+            Value(s.inputs.steer),                   Value(s.inputs.handbrake),
+            Value(s.inputs.boost),                   Value(static_cast<float>(s.serverTime - sendTime))};
 }
 
-bool decode(const std::vector<Value>& v, vehicle::SyncedState& s) {
+bool NetworkedTruck::DecodeState(const std::vector<Value>& v, double sentServerTime, vehicle::SyncedState& s) {
     if (v.size() != 10) return false;
     auto* p = v[0].get<rooms::Vec3>();
     auto* r = v[1].get<rooms::Quat>();
@@ -37,10 +43,10 @@ bool decode(const std::vector<Value>& v, vehicle::SyncedState& s) {
     s.inputs.steer = *f[2];
     s.inputs.handbrake = *f[3];
     s.inputs.boost = *f[4];
-    s.serverTime = *f[5];
+    const double age = *f[5];
+    s.serverTime = sentServerTime + (std::fabs(age) <= kMaxStateAge ? age : 0.0);
     return true;
 }
-}  // namespace
 
 void NetworkedTruck::Start() {
     view_ = gameObject().GetComponent<rooms::NetworkView>();
@@ -50,10 +56,11 @@ void NetworkedTruck::Start() {
     lastMine_ = view_->IsMine();
     sync_->SetOwner(lastMine_);
     vehicle::NetworkSync* sync = sync_;
-    view_->SetStateSync([sync] { return encode(sync->CaptureState()); },
-                        [sync](const std::vector<Value>& values, const rooms::MessageInfo&) {
+    // The writer runs as the state goes out, so the message's stamp is the room clock now.
+    view_->SetStateSync([sync] { return EncodeState(sync->CaptureState(), rooms::RoomService::Instance().Time()); },
+                        [sync](const std::vector<Value>& values, const rooms::MessageInfo& info) {
                             vehicle::SyncedState s;
-                            if (decode(values, s)) sync->ReceiveState(s);
+                            if (DecodeState(values, info.SentServerTime, s)) sync->ReceiveState(s);
                         });
 }
 
