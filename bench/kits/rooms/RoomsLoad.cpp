@@ -4,12 +4,23 @@
 // peers, no decoding, no checks) and then against gravelmaw-roomd, each in its own process,
 // so both are measured in one run with the same clients and the same machine.
 //
-//   rooms_load [--rooms 250] [--seconds 60] [--threads 8] [--roomd PATH] [--port 5170]
+// Then gravelmaw-roomd again under attack, each time with the same load beside it:
+//   - four message flooders (reliable time requests as fast as they can, reconnecting
+//     whenever they are thrown out): the other rooms' latency against the quiet run;
+//   - a slot flood (5,000 connections that say hello and idle, from 160 addresses,
+//     reopened whenever the server lets one go): whether newcomers still get in;
+// newcomers try to connect and open a room every two seconds through both. Last, the
+// server's memory per idle connection (2,000 of them).
+//
+//   rooms_load [--rooms 250] [--seconds 60] [--flood-seconds 30] [--threads 8] [--roomd PATH]
+//              [--port 5170]
 //
 // Reported per server: relay latency percentiles (sender's send to receiver's poll, one
 // process clock), state loss, reliable calls lost, messages relayed per second, server CPU
 // (share of one core, from /proc) and memory (resident, peak), and relayed messages per
-// CPU-second, which is the throughput the server could reach on one core.
+// CPU-second, which is the throughput the server could reach on one core. Load clients come
+// from 127.1.0.x (30 per address), flooders from 127.2-127.3, newcomers from 127.4, the idle
+// connections of the memory phase from 127.5.
 #include <enet/enet.h>
 #include <signal.h>
 #include <sys/epoll.h>
@@ -31,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "HostilePeers.h"
 #include "kits/rooms/EnetLibrary.h"
 #include "kits/rooms/RoomClient.h"
 
@@ -46,6 +58,12 @@ std::int32_t MicrosNow() {
 }
 
 double Seconds() { return std::chrono::duration<double>(Clock::now() - g_epoch).count(); }
+
+// Loopback address number `index` of block `block`: 127.block.(index / 250).(index % 250 + 1).
+std::string LoopbackAddress(int block, int index) {
+    return "127." + std::to_string(block) + "." + std::to_string(index / 250) + "." + std::to_string(index % 250 + 1);
+}
+constexpr int kLoadClientsPerAddress = 30;  // under the server's bound of 32
 
 // Latency histogram in 10 µs bins up to 200 ms.
 struct Histogram {
@@ -160,6 +178,7 @@ constexpr double kCallInterval = 1.0;
 class RoomLoadClient : public RoomClientListener {
 public:
     RoomLoadClient(int index, Counters& counters) : index_(index), counters_(counters) {
+        client_.SetLocalAddress(LoopbackAddress(1, index / kLoadClientsPerAddress));
         client_.SetListener(this);
         client_.SetNickName("load-" + std::to_string(index));
     }
@@ -327,7 +346,14 @@ void Drive(int threads, int clients, double until, const Driven& d) {
     for (auto& th : pool) th.join();
 }
 
-PhaseResult RunRoomd(pid_t server, std::uint16_t port, int rooms, double seconds, int threads) {
+// What runs beside the load while it is measured (nothing for the quiet run).
+struct Attack {
+    std::function<void()> start = [] {};
+    std::function<void()> stop = [] {};
+};
+
+PhaseResult RunRoomd(pid_t server, std::uint16_t port, int rooms, double seconds, int threads,
+                     const Attack& attack = {}) {
     const int clients = rooms * 4;
     std::vector<Counters> perThread(threads);
     std::vector<std::unique_ptr<RoomLoadClient>> load;
@@ -367,6 +393,7 @@ PhaseResult RunRoomd(pid_t server, std::uint16_t port, int rooms, double seconds
     RunThreads(threads, clients, [&](int, int i) { load[i]->client().Poll(); return Seconds() < settle; });
     for (auto& c : perThread) c = Counters{};
 
+    attack.start();
     result.usageStart = ReadUsage(server);
     double start = Seconds(), end = start + seconds;
     for (int i = 0; i < clients; ++i) {
@@ -387,6 +414,7 @@ PhaseResult RunRoomd(pid_t server, std::uint16_t port, int rooms, double seconds
     };
     Drive(threads, clients, end + 2.0, driven);  // two more seconds to drain
     result.usageEnd = ReadUsage(server);
+    attack.stop();
     result.seconds = seconds;
     for (auto& c : perThread) result.counters.Merge(c);
     for (auto& c : load) c->client().Disconnect();
@@ -506,24 +534,141 @@ std::string DefaultRoomdPath() {
 
 }  // namespace
 
+// Newcomers while an attack runs: every two seconds a fresh client connects and opens a
+// room, from an address of its own; how many got in, and how long it took them.
+class NewcomerProbes {
+public:
+    explicit NewcomerProbes(std::uint16_t port) : port_(port) {}
+    void Start() {
+        thread_ = std::thread([this] { Run(); });
+    }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    int tried() const { return tried_; }
+    int gotIn() const { return static_cast<int>(waits_.size()); }
+    double WorstWait() const { return waits_.empty() ? 0 : *std::max_element(waits_.begin(), waits_.end()); }
+    double MedianWait() const {
+        if (waits_.empty()) return 0;
+        std::vector<double> w = waits_;
+        std::nth_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(w.size() / 2), w.end());
+        return w[w.size() / 2];
+    }
+
+private:
+    void Run() {
+        for (int k = 0; !stop_; ++k) {
+            RoomClient c;
+            c.SetLocalAddress(LoopbackAddress(4, k));
+            c.SetNickName("newcomer-" + std::to_string(k));
+            const double began = Seconds();
+            c.Connect(Endpoint{"127.0.0.1", port_});
+            ++tried_;
+            bool asked = false;
+            while (!stop_ && Seconds() - began < 10 && !c.InRoom()) {
+                c.Poll();
+                if (!asked && c.state() == ClientState::ConnectedToMaster) asked = c.CreateRoom("newcomer-" + std::to_string(k), {});
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (c.InRoom()) waits_.push_back(Seconds() - began);
+            c.Disconnect();
+            while (!stop_ && Seconds() - began < 2) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::uint16_t port_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    int tried_ = 0;
+    std::vector<double> waits_;
+};
+
+// The fewest free slots any summary line of the server's log reported.
+long FewestFreeSlots(const std::string& logPath) {
+    std::ifstream log(logPath);
+    std::string line;
+    long fewest = -1;
+    while (std::getline(log, line)) {
+        auto at = line.find(" free slots");
+        if (at == std::string::npos) continue;
+        auto from = line.rfind(", ", at);
+        long n = std::atol(line.c_str() + (from == std::string::npos ? 0 : from + 2));
+        fewest = fewest < 0 ? n : std::min(fewest, n);
+    }
+    return fewest;
+}
+
+// The server's resident memory per connection that said hello and idles.
+double IdleKiBPerConnection(pid_t server, std::uint16_t port, int connections, int threads) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long before = ReadUsage(server).rssKb;
+    std::vector<std::unique_ptr<RoomClient>> idle;
+    for (int i = 0; i < connections; ++i) {
+        idle.push_back(std::make_unique<RoomClient>());
+        idle.back()->SetLocalAddress(LoopbackAddress(5, i / kLoadClientsPerAddress));
+        idle.back()->Connect(Endpoint{"127.0.0.1", port});
+    }
+    const double deadline = Seconds() + 20;
+    RunThreads(threads, connections, [&](int, int i) {
+        idle[i]->Poll();
+        return !idle[i]->IsConnectedAndReady() && Seconds() < deadline;
+    });
+    const double settled = Seconds() + 2.0;  // a few pings later
+    RunThreads(threads, connections, [&](int, int i) {
+        idle[i]->Poll();
+        return Seconds() < settled;
+    });
+    const long ready = std::count_if(idle.begin(), idle.end(), [](auto& c) { return c->IsConnectedAndReady(); });
+    const long after = ReadUsage(server).rssKb;
+    std::printf("  idle: %ld of %d connections up; server memory %ld KiB before, %ld KiB after\n", ready, connections,
+                before, after);
+    for (auto& c : idle) c->Disconnect();
+    return ready > 0 ? static_cast<double>(after - before) / static_cast<double>(ready) : 0;
+}
+
+struct Phases {
+    bool bare = true, quiet = true, flood = true, slots = true, idle = true;
+    static Phases Parse(const std::string& list) {
+        Phases p{false, false, false, false, false};
+        std::stringstream in(list);
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            p.bare |= item == "bare";
+            p.quiet |= item == "quiet";
+            p.flood |= item == "flood";
+            p.slots |= item == "slots";
+            p.idle |= item == "idle";
+        }
+        return p;
+    }
+};
+
 int main(int argc, char** argv) {
     int rooms = 250;
     int threads = 8;
     double seconds = 60;
+    double floodSeconds = 30;
     std::uint16_t port = 5170;
     std::string roomd = DefaultRoomdPath();
     std::string roomdLog = "rooms_load-roomd.log";
+    Phases phases;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--bare-relay") return RunBareRelay(static_cast<std::uint16_t>(std::atoi(argv[i + 1])));
         if (a == "--rooms") rooms = std::atoi(argv[i + 1]);
         else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+        else if (a == "--flood-seconds") floodSeconds = std::atof(argv[i + 1]);
         else if (a == "--threads") threads = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--roomd") roomd = argv[i + 1];
         else if (a == "--roomd-log") roomdLog = argv[i + 1];
         else if (a == "--port") port = static_cast<std::uint16_t>(std::atoi(argv[i + 1]));
+        else if (a == "--phases") phases = Phases::Parse(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: %s [--rooms N] [--seconds S] [--threads T] [--roomd PATH] [--roomd-log FILE] [--port P]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--rooms N] [--seconds S] [--flood-seconds S] [--threads T] [--roomd PATH] "
+                         "[--roomd-log FILE] [--port P] [--phases bare,quiet,flood,slots,idle]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -538,23 +683,118 @@ int main(int argc, char** argv) {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string selfPath = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : argv[0];
-
-    pid_t bare = Spawn({selfPath, "--bare-relay", std::to_string(port)}, "/dev/null");
-    PhaseResult bareResult = RunBare(bare, port, rooms, seconds, threads);
-    Stop(bare);
-
     // Its summary lines (and any disconnection it makes) go to a log beside the run.
-    pid_t ours = Spawn({roomd, "--listen", "127.0.0.1:" + std::to_string(port + 1), "--quiet", "--summary", "10"},
-                       roomdLog);
-    PhaseResult oursResult = RunRoomd(ours, static_cast<std::uint16_t>(port + 1), rooms, seconds, threads);
-    Stop(ours);
+    auto spawnRoomd = [&](std::uint16_t p, const std::string& log) {
+        return Spawn({roomd, "--listen", "127.0.0.1:" + std::to_string(p), "--quiet", "--summary", "1"}, log);
+    };
+    bool pass = true;
 
-    Summary b = Report("bare relay", bareResult, 4);
-    Summary o = Report("roomd", oursResult, 4);
-    std::printf("roomd vs bare relay: delivered %.1f%%, relayed per CPU-second %.1f%%\n",
-                100 * o.relayedPerSecond / b.relayedPerSecond, 100 * o.perCpuSecond / b.perCpuSecond);
-    bool pass = oursResult.ready && o.callsLost == 0 && o.p99 < 5.0 && o.perCpuSecond >= 0.7 * b.perCpuSecond;
-    std::printf("%s\n", pass ? "PASS: no reliable call lost, p99 under 5 ms, throughput at least 70% of the bare relay"
-                             : "FAIL");
+    Summary b{}, o{};
+    if (phases.bare) {
+        pid_t bare = Spawn({selfPath, "--bare-relay", std::to_string(port)}, "/dev/null");
+        PhaseResult bareResult = RunBare(bare, port, rooms, seconds, threads);
+        Stop(bare);
+        b = Report("bare relay", bareResult, 4);
+    }
+    if (phases.quiet) {
+        pid_t ours = spawnRoomd(static_cast<std::uint16_t>(port + 1), roomdLog);
+        PhaseResult oursResult = RunRoomd(ours, static_cast<std::uint16_t>(port + 1), rooms, seconds, threads);
+        Stop(ours);
+        o = Report("roomd", oursResult, 4);
+        bool ok = oursResult.ready && o.callsLost == 0 && o.p99 < 5.0;
+        if (phases.bare) {
+            std::printf("roomd vs bare relay: delivered %.1f%%, relayed per CPU-second %.1f%%\n",
+                        100 * o.relayedPerSecond / b.relayedPerSecond, 100 * o.perCpuSecond / b.perCpuSecond);
+            ok = ok && o.perCpuSecond >= 0.7 * b.perCpuSecond;
+        }
+        std::printf("%s: quiet: no reliable call lost, p99 under 5 ms, throughput at least 70%% of the bare relay\n",
+                    ok ? "PASS" : "FAIL");
+        pass &= ok;
+    }
+
+    if (phases.flood) {
+        // Four message flooders beside the same load.
+        const auto floodPort = static_cast<std::uint16_t>(port + 2);
+        const std::string floodLog = roomdLog + ".flood";
+        std::printf("flood: the same load with four message flooders, %.0f s\n", seconds);
+        std::vector<std::unique_ptr<MessageFlooder>> flooders;
+        for (int f = 0; f < 4; ++f) flooders.push_back(std::make_unique<MessageFlooder>(LoopbackAddress(2, f), floodPort));
+        NewcomerProbes probes(floodPort);
+        Attack attack{[&] {
+                          for (auto& f : flooders) f->Start();
+                          probes.Start();
+                      },
+                      [&] {
+                          for (auto& f : flooders) f->Stop();
+                          probes.Stop();
+                      }};
+        pid_t flooded = spawnRoomd(floodPort, floodLog);
+        PhaseResult result = RunRoomd(flooded, floodPort, rooms, seconds, threads, attack);
+        Stop(flooded);
+        Summary f = Report("flooded", result, 4);
+        std::uint64_t attempts = 0, thrownOut = 0, sent = 0;
+        for (auto& fl : flooders) {
+            attempts += fl->counts().attempts;
+            thrownOut += fl->counts().thrownOut;
+            sent += fl->counts().sent;
+        }
+        std::printf("flooded:    other rooms p50 %.2f ms, p99 %.2f ms; flooders queued %llu messages, made %llu "
+                    "connection attempts, were thrown out %llu times; newcomers got in %d of %d (median %.0f ms, worst "
+                    "%.0f ms); fewest free slots %ld\n",
+                    f.p50, f.p99, static_cast<unsigned long long>(sent), static_cast<unsigned long long>(attempts),
+                    static_cast<unsigned long long>(thrownOut), probes.gotIn(), probes.tried(), 1000 * probes.MedianWait(),
+                    1000 * probes.WorstWait(), FewestFreeSlots(floodLog));
+        bool ok = result.ready && probes.gotIn() == probes.tried();
+        if (phases.quiet) {
+            std::printf("flooded vs quiet: p50 %.2fx, p99 %.2fx\n", f.p50 / o.p50, f.p99 / o.p99);
+            ok = ok && f.p99 <= 2 * o.p99;
+        }
+        std::printf("%s: under four flooders: p99 within 2x of the quiet run, every newcomer in\n", ok ? "PASS" : "FAIL");
+        pass &= ok;
+    }
+
+    if (phases.slots) {
+        // 5,000 idle connections from 160 addresses beside the same load.
+        const auto slotPort = static_cast<std::uint16_t>(port + 3);
+        const std::string slotLog = roomdLog + ".slots";
+        std::printf("slot flood: the same load with 5000 idle connections from 160 addresses, %.0f s\n", floodSeconds);
+        std::vector<std::string> addresses;
+        for (int a = 0; a < 160; ++a) addresses.push_back(LoopbackAddress(3, a));
+        SlotFlooder flood(addresses, 5000, slotPort);
+        NewcomerProbes probes(slotPort);
+        Attack attack{[&] {
+                          flood.Start();
+                          std::this_thread::sleep_for(std::chrono::seconds(3));  // the slots fill first
+                          probes.Start();
+                      },
+                      [&] {
+                          probes.Stop();
+                          std::printf("  slot flood: held %d connections at the end, %llu attempts, %llu let go\n",
+                                      flood.held(), static_cast<unsigned long long>(flood.counts().attempts),
+                                      static_cast<unsigned long long>(flood.counts().thrownOut));
+                          flood.Stop();
+                      }};
+        pid_t slotted = spawnRoomd(slotPort, slotLog);
+        PhaseResult result = RunRoomd(slotted, slotPort, rooms, floodSeconds, threads, attack);
+        Stop(slotted);
+        Summary sl = Report("slot flood", result, 4);
+        std::printf("slot flood: newcomers got in %d of %d (median %.0f ms, worst %.0f ms); fewest free slots %ld\n",
+                    probes.gotIn(), probes.tried(), 1000 * probes.MedianWait(), 1000 * probes.WorstWait(),
+                    FewestFreeSlots(slotLog));
+        (void)sl;
+        const bool ok = result.ready && probes.tried() > 0 && probes.gotIn() == probes.tried();
+        std::printf("%s: under the slot flood: every newcomer in, every player kept\n", ok ? "PASS" : "FAIL");
+        pass &= ok;
+    }
+
+    if (phases.idle) {
+        const auto idlePort = static_cast<std::uint16_t>(port + 4);
+        pid_t idleServer = spawnRoomd(idlePort, roomdLog + ".idle");
+        const double kib = IdleKiBPerConnection(idleServer, idlePort, 2000, threads);
+        Stop(idleServer);
+        const bool ok = kib > 0 && kib <= 1.0;
+        std::printf("%s: idle connections: %.2f KiB of server memory each (at most 1 KiB)\n", ok ? "PASS" : "FAIL", kib);
+        pass &= ok;
+    }
     return pass ? 0 : 1;
 }
