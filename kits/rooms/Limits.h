@@ -5,7 +5,7 @@
 namespace rooms {
 
 // Version of the message layout. A peer speaking another version is turned away at hello.
-inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 
 // Bounds every decoder enforces. They are generous for the game (a nick name, a country code,
 // a handful of properties per change) and small enough that no packet can make a peer

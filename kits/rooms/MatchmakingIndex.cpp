@@ -5,19 +5,19 @@
 
 namespace rooms {
 
-std::string MatchmakingIndex::Key(std::uint8_t size, const std::string& property, const Value* value) {
+std::string MatchmakingIndex::Encode(const Value& value) {
     std::vector<std::uint8_t> encoded;
-    if (value) {
-        // 0.0 and -0.0 match each other, so they are filed alike.
-        const float* f = value->get<float>();
-        WireWriter(encoded).Scalar(f && *f == 0.0f ? Value(0.0f) : *value);
-    }
+    const float* f = value.get<float>();
+    WireWriter(encoded).Scalar(f && *f == 0.0f ? Value(0.0f) : value);
+    return std::string(encoded.begin(), encoded.end());
+}
+
+std::string MatchmakingIndex::PostingKey(std::uint8_t size, const std::string& property, const Value* value) {
     std::string key;
-    key.reserve(2 + property.size() + encoded.size());
     key.push_back(static_cast<char>(size));
     key += property;
     key.push_back('\0');
-    key.append(encoded.begin(), encoded.end());
+    if (value) key += Encode(*value);
     return key;
 }
 
@@ -27,8 +27,8 @@ void MatchmakingIndex::Update(ServerRoom& room) {
     std::vector<std::string> keys;
     const PropertyTable listed = room.ListedProperties();
     for (std::uint8_t size : {room.maxPlayers(), std::uint8_t{0}}) {
-        keys.push_back(Key(size, {}, nullptr));
-        for (const auto& [property, value] : listed) keys.push_back(Key(size, property, &value));
+        keys.push_back(PostingKey(size, {}, nullptr));
+        for (const auto& [property, value] : listed) keys.push_back(PostingKey(size, property, &value));
     }
     for (const std::string& key : keys) postings_[key][room.creationOrder()] = &room;
     filed_[&room] = std::move(keys);
@@ -56,10 +56,10 @@ ServerRoom* MatchmakingIndex::FindRandom(const PropertyTable& expected, std::uin
         return true;
     };
     if (expected.empty()) {
-        if (!consider(Key(expectedMaxPlayers, {}, nullptr))) return nullptr;
+        if (!consider(PostingKey(expectedMaxPlayers, {}, nullptr))) return nullptr;
     }
     for (const auto& [property, value] : expected)
-        if (!consider(Key(expectedMaxPlayers, property, &value))) return nullptr;
+        if (!consider(PostingKey(expectedMaxPlayers, property, &value))) return nullptr;
     for (const auto& [order, room] : *shortest)
         if (room->MatchesRandomJoin(expected, expectedMaxPlayers)) return room;
     return nullptr;

@@ -27,11 +27,14 @@ public:
 
     std::size_t roomCount() const { return filed_.size(); }
 
+    // A key per (size, property) pair; size 0 files a room for requests of any size, no
+    // property for requests that expect none. Shared with the cluster's directory.
+    static std::string PostingKey(std::uint8_t size, const std::string& property, const Value* value);
+    // A value as matchmaking compares it: its wire form, with 0.0 and -0.0 alike.
+    static std::string Encode(const Value& value);
+
 private:
     using Postings = std::map<std::uint64_t, ServerRoom*>;  // by creation order
-
-    // A key per (size, property) pair; size 0 files the room for requests of any size.
-    static std::string Key(std::uint8_t size, const std::string& property, const Value* value);
 
     std::unordered_map<std::string, Postings> postings_;
     std::unordered_map<const ServerRoom*, std::vector<std::string>> filed_;  // the keys a room is under

@@ -19,6 +19,9 @@ constexpr int kQuickSyncs = 8;
 constexpr char kScoreKey[] = "score";
 constexpr char kOfflineRoomName[] = "offline room";
 constexpr std::int32_t kOfflineActor = 1;
+// How long a hop to another server of the cluster may take, and how many in a row.
+constexpr double kHopPatienceSeconds = 5.0;
+constexpr int kMaxHops = 3;
 
 }  // namespace
 
@@ -101,6 +104,7 @@ bool RoomClient::Connect() {
     // A frame may hitch for seconds (a scene being built): give up on the server only after
     // 10 s without answers, 30 s at most.
     enet_peer_timeout(peer_, kEnetTimeoutLimit, kEnetTimeoutMinimumMs, kEnetTimeoutMaximumMs);
+    connectedTo_ = server_;
     state_ = ClientState::Connecting;
     versionRefused_ = false;
     clock_.Reset();
@@ -108,6 +112,7 @@ bool RoomClient::Connect() {
 }
 
 void RoomClient::CloseConnection() {
+    hop_.reset();
     if (peer_) {
         enet_peer_disconnect_now(peer_, 0);
         peer_ = nullptr;
@@ -246,6 +251,7 @@ bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options)
     msg::CreateRoom request{name, options.maxPlayers, options.isOpen, options.isVisible,
                             options.customRoomProperties, options.customRoomPropertiesForLobby};
     if (!CheckSendable(request, "CreateRoom") || !SendToServer(request)) return false;
+    lastCreate_ = request;
     state_ = ClientState::Joining;
     return true;
 }
@@ -554,6 +560,7 @@ bool RoomClient::SendToServer(const Message& message, bool reliable) {
 void RoomClient::Poll() {
     DrainLocalEvents();
     ServiceNetwork();
+    ServiceHop();
     DrainInbox();
     SyncClockIfDue();
     if (host_) enet_host_flush(host_);
@@ -616,7 +623,7 @@ void RoomClient::OnConnectionClosed() {
     inLobby_ = false;
     roomList_.clear();
     state_ = ClientState::Disconnected;
-    Log(std::string("disconnected from ") + server_.ToString() + ": " + ToString(cause));
+    Log(std::string("disconnected from ") + connectedTo_.ToString() + ": " + ToString(cause));
     if (listener_) listener_->OnDisconnected(cause);
 }
 
@@ -800,6 +807,74 @@ void RoomClient::Apply(const msg::NickNameChanged& m) {
     if (!p || p->isLocal) return;
     p->nickName = m.nickName;
     if (listener_) listener_->OnPlayerNickNameChanged(*p);
+}
+
+// ---- sent to another server of the cluster -----------------------------------------------------
+
+void RoomClient::Apply(const msg::Redirect& m) {
+    if (state_ != ClientState::Joining || hop_) return;
+    hopOperation_ = m.operation;
+    hops_ = 0;
+    StartHop(m);
+}
+
+void RoomClient::StartHop(const msg::Redirect& to) {
+    if (++hops_ > kMaxHops) return FailHop("sent on too many times", 0);
+    if (to.host.empty() || to.port <= 0 || to.port > 65535) return FailHop("sent to a bad address", 0);
+    Message request = msg::JoinRoom{to.room, to.ticket};
+    if (to.operation == Operation::CreateRoom) {
+        msg::CreateRoom create = lastCreate_;
+        create.name = to.room;
+        create.ticket = to.ticket;
+        request = create;
+    }
+    const Endpoint target{to.host, static_cast<std::uint16_t>(to.port)};
+    hop_ = std::make_unique<ServerHop>();
+    if (!hop_->Open(target, localAddress_, local_.nickName, std::move(request), LocalTime(), kHopPatienceSeconds))
+        return FailHop("cannot connect to " + target.ToString(), 0);
+    Log("room "" + to.room + "" is on " + target.ToString() + ": going there");
+}
+
+void RoomClient::ServiceHop() {
+    if (!hop_) return;
+    ServerHop::Outcome out = hop_->Service(LocalTime());
+    switch (out.kind) {
+        case ServerHop::Outcome::Kind::Pending: return;
+        case ServerHop::Outcome::Kind::Failed: return FailHop(out.why, out.code);
+        case ServerHop::Outcome::Kind::Redirected: return StartHop(out.redirect);
+        case ServerHop::Outcome::Kind::Joined:
+            SwitchToHop();
+            for (Message& m : out.messages) inbox_.push_back({std::move(m), false});
+            return;
+    }
+}
+
+void RoomClient::SwitchToHop() {
+    // What the old server sent before is still applied in order; nothing more comes from it.
+    if (peer_) enet_peer_disconnect_now(peer_, 0);
+    if (host_) {
+        enet_host_flush(host_);
+        enet_host_destroy(host_);
+    }
+    connectedTo_ = hop_->to();
+    std::tie(host_, peer_) = hop_->Release();
+    // Another server, another clock.
+    clock_.Reset();
+    clock_.Seed(hop_->welcomeLocalTime(), hop_->welcomeServerTime());
+    quickSyncsLeft_ = kQuickSyncs;
+    nextClockSync_ = 0;
+    hop_.reset();
+}
+
+void RoomClient::FailHop(const std::string& why, std::int16_t code) {
+    hop_.reset();
+    Log("could not reach the room's server: " + why);
+    if (code == 0)
+        code = hopOperation_ == Operation::JoinRandom ? ErrorCode::kNoRandomMatchFound
+               : hopOperation_ == Operation::JoinRoom ? ErrorCode::kGameDoesNotExist
+                                                      : ErrorCode::kServerFull;
+    // Reported as the failure of what the game asked; the client stays on its server.
+    inbox_.push_back({msg::OperationFailed{hopOperation_, code, why}, false});
 }
 
 void RoomClient::Apply(const msg::RoomList& m) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kits/rooms/Messages.h"
 #include "kits/rooms/Room.h"
 #include "kits/rooms/RoomClientListener.h"
+#include "kits/rooms/ServerHop.h"
 
 namespace rooms {
 
@@ -179,6 +181,12 @@ private:
     void Apply(const msg::ViewStateEvent& m);
     void Apply(const msg::RoomList& m);
     void Apply(const msg::NickNameChanged& m);
+    void Apply(const msg::Redirect& m);
+    // ---- sent to another server of the cluster ----
+    void StartHop(const msg::Redirect& to);
+    void ServiceHop();
+    void SwitchToHop();
+    void FailHop(const std::string& why, std::int16_t code);
     void LeaveLobbyForRoom();
     template <class M>
     void Apply(const M&);  // client-to-server messages never come back
@@ -190,6 +198,11 @@ private:
     std::string localAddress_;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+    Endpoint connectedTo_;  // the server this connection leads to (another after a hop)
+    std::unique_ptr<ServerHop> hop_;
+    Operation hopOperation_ = Operation::JoinRandom;  // what the game asked, to report a failed hop
+    int hops_ = 0;
+    msg::CreateRoom lastCreate_;  // asked again at the server a Redirect names
     ClientState state_ = ClientState::Disconnected;
     bool offline_ = false;
     bool syncScene_ = false;

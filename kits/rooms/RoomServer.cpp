@@ -71,11 +71,21 @@ bool RoomServer::Start() {
     halfOpenSince_.assign(host_->peerCount, -1.0);
     // Sets the bound per address, which ENet itself applies to connection attempts.
     KeepSlotsFree(Now(), 0);
+    if (config_.directory) {
+        const Endpoint reached = config_.publicAddress.value_or(Endpoint{config_.host, port()});
+        const std::string name = config_.nodeName.empty() ? reached.ToString() : config_.nodeName;
+        if (!config_.directory->Start(name, reached, config_.log)) {
+            enet_host_destroy(host_);
+            host_ = nullptr;
+            return false;
+        }
+    }
     return true;
 }
 
 void RoomServer::Stop() {
     if (!host_) return;
+    if (config_.directory) config_.directory->Stop(true);
     for (auto& [id, s] : peers_) enet_peer_disconnect_now(s.peer, static_cast<enet_uint32>(CloseReason::ServerStopping));
     peers_.clear();
     lobby_.clear();
@@ -135,6 +145,8 @@ void RoomServer::Service(int timeoutMs) {
     serviceNow_ = Now();
     tServicing = this;
     ENetEvent event;
+    // An answer from the directory does not wake ENet: look again soon while one is due.
+    if (config_.directory && config_.directory->busy()) timeoutMs = std::min(timeoutMs, 1);
     int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(0, timeoutMs)));
     for (int handled = 0; result > 0; ++handled) {
         switch (event.type) {
@@ -150,6 +162,7 @@ void RoomServer::Service(int timeoutMs) {
         if (handled + 1 >= kEventsPerService) break;
         result = enet_host_service(host_, &event, 0);
     }
+    if (config_.directory) config_.directory->Poll();
     Housekeeping();
     SendRoomListIfChanged();
     enet_host_flush(host_);
@@ -419,6 +432,13 @@ void RoomServer::Handle(Peer& s, const msg::JoinRandom& m) {
         Refuse(s, Operation::JoinRandom, ErrorCode::kInvalidOperation, "already in a room");
         return;
     }
+    if (config_.directory) {
+        AskDirectory(
+            s, Operation::JoinRandom,
+            [m](RoomDirectory& d, RoomDirectory::Reply reply) { d.FindRandom(m.expected, m.maxPlayers, std::move(reply)); },
+            [this, m](Peer& p, const RoomDirectory::Answer& a) { OnRandomAnswer(p, m, a); });
+        return;
+    }
     if (ServerRoom* room = matchmaking_.FindRandom(m.expected, m.maxPlayers)) {
         EnterRoom(s, *room, false);
         return;
@@ -436,7 +456,27 @@ void RoomServer::Handle(Peer& s, const msg::CreateRoom& m) {
         return;
     }
     msg::CreateRoom options = m;
-    if (options.name.empty()) options.name = "Room-" + std::to_string(nextRoomOrder_);
+    if (options.name.empty())
+        options.name = (config_.directory ? config_.nodeName + "-" : "") + "Room-" + std::to_string(nextRoomOrder_);
+    if (rooms_.count(options.name)) {
+        Send(s, msg::OperationFailed{Operation::CreateRoom, ErrorCode::kGameIdAlreadyExists,
+                                     "A room with this name already exists."});
+        return;
+    }
+    if (config_.directory) {
+        // Names are unique across the cluster, and a new room goes to the least loaded server.
+        AskDirectory(
+            s, Operation::CreateRoom,
+            [options](RoomDirectory& d, RoomDirectory::Reply reply) {
+                d.ClaimName(options.name, options.ticket, std::move(reply));
+            },
+            [this, options](Peer& p, const RoomDirectory::Answer& a) { OnClaimAnswer(p, options, a); });
+        return;
+    }
+    CreateHere(s, options);
+}
+
+void RoomServer::CreateHere(Peer& s, const msg::CreateRoom& options) {
     if (rooms_.count(options.name)) {
         Send(s, msg::OperationFailed{Operation::CreateRoom, ErrorCode::kGameIdAlreadyExists,
                                      "A room with this name already exists."});
@@ -457,7 +497,28 @@ void RoomServer::Handle(Peer& s, const msg::JoinRoom& m) {
         Refuse(s, Operation::JoinRoom, ErrorCode::kInvalidOperation, "already in a room");
         return;
     }
-    auto it = rooms_.find(m.name);
+    const bool here = rooms_.count(m.name) > 0;
+    if (!config_.directory || (here && (!rooms_.at(m.name)->isOpen() || rooms_.at(m.name)->IsFull()))) {
+        JoinHere(s, m.name);
+        return;
+    }
+    // A room of this server: a seat not held for anybody else (or the one held for this
+    // ticket); one elsewhere: a seat held there.
+    std::function<void(RoomDirectory&, RoomDirectory::Reply)> ask =
+        here ? std::function([m](RoomDirectory& d, RoomDirectory::Reply r) { d.TakeSeat(m.name, m.ticket, std::move(r)); })
+             : std::function([m](RoomDirectory& d, RoomDirectory::Reply r) { d.FindRoom(m.name, std::move(r)); });
+    AskDirectory(s, Operation::JoinRoom, ask, [this, here, name = m.name](Peer& p, const RoomDirectory::Answer& a) {
+        RoomDirectory::Answer answer = a;
+        answer.room = name;
+        if (here)
+            OnSeatAnswer(p, answer);
+        else
+            OnNamedRoomAnswer(p, answer);
+    });
+}
+
+void RoomServer::JoinHere(Peer& s, const std::string& name) {
+    auto it = rooms_.find(name);
     if (it == rooms_.end()) {
         Send(s, msg::OperationFailed{Operation::JoinRoom, ErrorCode::kGameDoesNotExist, "Room does not exist."});
     } else if (!it->second->isOpen()) {
@@ -469,14 +530,91 @@ void RoomServer::Handle(Peer& s, const msg::JoinRoom& m) {
     }
 }
 
+// ---- matchmaking across a cluster ----------------------------------------------------------------
+
+void RoomServer::AskDirectory(Peer& s, Operation op,
+                              const std::function<void(RoomDirectory&, RoomDirectory::Reply)>& ask,
+                              std::function<void(Peer&, const RoomDirectory::Answer&)> then) {
+    if (s.awaitingDirectory) {
+        Refuse(s, op, ErrorCode::kInvalidOperation, "another matchmaking request is under way");
+        return;
+    }
+    s.awaitingDirectory = true;
+    ask(*config_.directory, [this, id = s.id, then = std::move(then)](const RoomDirectory::Answer& a) {
+        auto it = peers_.find(id);
+        if (it == peers_.end()) {
+            // Gone meanwhile: a seat counted for it in one of our rooms is set right.
+            if (a.kind == RoomDirectory::Answer::Kind::Here && rooms_.count(a.room)) RoomChanged(*rooms_.at(a.room));
+            return;
+        }
+        it->second.awaitingDirectory = false;
+        then(it->second, a);
+    });
+}
+
+void RoomServer::OnRandomAnswer(Peer& s, const msg::JoinRandom& m, const RoomDirectory::Answer& a) {
+    using Kind = RoomDirectory::Answer::Kind;
+    if (RoomOf(s)) return;
+    if (a.kind == Kind::Elsewhere) return Redirect(s, Operation::JoinRandom, a);
+    ServerRoom* room = nullptr;
+    if (a.kind == Kind::Here) {
+        auto it = rooms_.find(a.room);
+        room = it != rooms_.end() && it->second->MatchesRandomJoin(m.expected, m.maxPlayers) ? it->second.get() : nullptr;
+        if (!room && it != rooms_.end()) RoomChanged(*it->second);  // the seat it counted is not taken
+    } else if (a.kind == Kind::Unavailable) {
+        room = matchmaking_.FindRandom(m.expected, m.maxPlayers);  // this server's rooms only
+    }
+    if (room)
+        EnterRoom(s, *room, false);
+    else
+        Send(s, msg::OperationFailed{Operation::JoinRandom, ErrorCode::kNoRandomMatchFound, "No match found"});
+}
+
+void RoomServer::OnClaimAnswer(Peer& s, const msg::CreateRoom& m, const RoomDirectory::Answer& a) {
+    using Kind = RoomDirectory::Answer::Kind;
+    if (RoomOf(s)) return;
+    switch (a.kind) {
+        case Kind::Elsewhere: return Redirect(s, Operation::CreateRoom, a);
+        case Kind::Taken:
+            Send(s, msg::OperationFailed{Operation::CreateRoom, ErrorCode::kGameIdAlreadyExists,
+                                         "A room with this name already exists."});
+            return;
+        default: CreateHere(s, m);  // here, or the directory cannot be reached: this server decides
+    }
+}
+
+void RoomServer::OnSeatAnswer(Peer& s, const RoomDirectory::Answer& a) {
+    if (RoomOf(s)) return;
+    if (a.kind == RoomDirectory::Answer::Kind::Full) {
+        Send(s, msg::OperationFailed{Operation::JoinRoom, ErrorCode::kGameFull, "Room full."});
+        return;
+    }
+    JoinHere(s, a.room);  // this server has the last word on its own rooms
+}
+
+void RoomServer::OnNamedRoomAnswer(Peer& s, const RoomDirectory::Answer& a) {
+    using Kind = RoomDirectory::Answer::Kind;
+    if (RoomOf(s)) return;
+    switch (a.kind) {
+        case Kind::Elsewhere: return Redirect(s, Operation::JoinRoom, a);
+        case Kind::Full: Send(s, msg::OperationFailed{Operation::JoinRoom, ErrorCode::kGameFull, "Room full."}); return;
+        case Kind::Closed: Send(s, msg::OperationFailed{Operation::JoinRoom, ErrorCode::kGameClosed, "Room closed."}); return;
+        default: JoinHere(s, a.room);  // not in the cluster (or no directory now): as alone
+    }
+}
+
+void RoomServer::Redirect(Peer& s, Operation op, const RoomDirectory::Answer& a) {
+    Send(s, msg::Redirect{op, a.node.host, a.node.port, a.room, a.ticket});
+    Log("\"" + s.nickName + "\" sent to " + a.node.ToString() + " for room \"" + a.room + "\"");
+}
+
 void RoomServer::EnterRoom(Peer& s, ServerRoom& room, bool created) {
     lobby_.erase(s.id);  // a player in a room no longer follows the room list
-    roomListChanged_ = true;
     const RoomMember& member = room.AddMember(s.id, s.nickName);
     s.roomName = room.name();
     s.actor = member.info.actorNumber;
     ++playerCount_;
-    matchmaking_.Update(room);
+    RoomChanged(room);
 
     Send(s, room.Snapshot(s.actor, created));
     // Late joiners build the objects that already exist, in creation order.
@@ -484,6 +622,28 @@ void RoomServer::EnterRoom(Peer& s, ServerRoom& room, bool created) {
     SendToRoom(room, msg::PlayerJoined{member.info}, Audience::OthersThan, s.actor);
     Log("room \"" + room.name() + "\": " + Describe(member) + " joined (" + std::to_string(room.memberCount()) +
         "/" + std::to_string(room.maxPlayers()) + ")");
+}
+
+void RoomServer::RoomChanged(ServerRoom& room) {
+    matchmaking_.Update(room);
+    roomListChanged_ = true;
+    if (!config_.directory) return;
+    config_.directory->Publish({room.name(), room.maxPlayers(), static_cast<std::uint8_t>(room.memberCount()),
+                                room.isOpen(), room.isVisible(), room.ListedProperties()});
+    config_.directory->SetLoad(static_cast<int>(playerCount_.load()));
+}
+
+void RoomServer::RoomClosed(ServerRoom& room) {
+    Log("room \"" + room.name() + "\" closed");
+    roomListChanged_ = true;
+    matchmaking_.Remove(room);
+    if (config_.directory) {
+        config_.directory->Withdraw(room.name());
+        config_.directory->SetLoad(static_cast<int>(playerCount_.load()));
+    }
+    roomsByAge_.erase(room.creationOrder());
+    --roomCount_;
+    rooms_.erase(room.name());  // last: this destroys the room
 }
 
 void RoomServer::Handle(Peer& s, const msg::LeaveRoom& m) {
@@ -495,7 +655,6 @@ void RoomServer::LeaveCurrentRoom(Peer& s, bool becameInactive, bool tellLeaver)
     ServerRoom* room = RoomOf(s);
     if (!room) return;
     ServerRoom::Departure gone = room->RemoveMember(s.actor);
-    roomListChanged_ = true;
     s.roomName.clear();
     s.actor = 0;
     s.outOfRoomSince = Now();
@@ -505,15 +664,10 @@ void RoomServer::LeaveCurrentRoom(Peer& s, bool becameInactive, bool tellLeaver)
     Log("room \"" + room->name() + "\": " + Describe(gone.member) + " left (" + std::to_string(room->memberCount()) +
         "/" + std::to_string(room->maxPlayers()) + ")");
     if (room->IsEmpty()) {
-        Log("room \"" + room->name() + "\" closed");
-        roomListChanged_ = true;
-        matchmaking_.Remove(*room);
-        roomsByAge_.erase(room->creationOrder());
-        rooms_.erase(room->name());
-        --roomCount_;
+        RoomClosed(*room);
         return;
     }
-    matchmaking_.Update(*room);
+    RoomChanged(*room);
     SendToRoom(*room, msg::PlayerLeft{gone.member.info.actorNumber, becameInactive}, Audience::Everyone, 0);
     if (gone.newMaster != 0) {
         SendToRoom(*room, msg::MasterChanged{gone.newMaster}, Audience::Everyone, 0);
@@ -558,10 +712,7 @@ void RoomServer::Handle(Peer& s, const msg::SetRoomProperties& m) {
         return;
     }
     SendToRoom(room, msg::RoomPropertiesChanged{s.actor, m.properties}, Audience::Everyone, 0);
-    if (listed) {
-        matchmaking_.Update(room);
-        roomListChanged_ = true;
-    }
+    if (listed) RoomChanged(room);
 }
 
 void RoomServer::Handle(Peer& s, const msg::SetRoomFlags& m) {
@@ -572,8 +723,7 @@ void RoomServer::Handle(Peer& s, const msg::SetRoomFlags& m) {
         return;
     }
     room.SetFlags(m.isOpen, m.isVisible);
-    matchmaking_.Update(room);
-    roomListChanged_ = true;
+    RoomChanged(room);
     SendToRoom(room, msg::RoomFlagsChanged{m.isOpen, m.isVisible}, Audience::Everyone, 0);
     Log("room \"" + room.name() + "\": " + (m.isOpen ? "open" : "closed") + ", " + (m.isVisible ? "visible" : "hidden"));
 }

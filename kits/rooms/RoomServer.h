@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,9 +15,11 @@
 
 #include "kits/rooms/AddressBans.h"
 #include "kits/rooms/CloseReason.h"
+#include "kits/rooms/Endpoint.h"
 #include "kits/rooms/MatchmakingIndex.h"
 #include "kits/rooms/Messages.h"
 #include "kits/rooms/RateLimiter.h"
+#include "kits/rooms/RoomDirectory.h"
 #include "kits/rooms/ServerRoom.h"
 
 namespace rooms {
@@ -54,6 +57,12 @@ struct RoomServerConfig {
     double abuseRefusalSeconds = 30.0;
     // What the server clock reads at start (tests run it weeks ahead).
     double clockStartSeconds = 0;
+    // In a cluster: the directory the servers share (RedisDirectory), this server's name in
+    // it and the address clients reach it at (default: host and bound port). Without a
+    // directory the server runs alone.
+    std::shared_ptr<RoomDirectory> directory;
+    std::string nodeName;
+    std::optional<Endpoint> publicAddress;
     // Room events ("room X created", "Ann joined ..."); none when empty.
     std::function<void(const std::string&)> log;
 };
@@ -117,6 +126,7 @@ private:
         int malformed = 0;
         double connectedAt = 0;
         double outOfRoomSince = 0;  // since connecting or leaving the last room
+        bool awaitingDirectory = false;  // a matchmaking request is out with the directory
     };
 
     // Sees every datagram before ENet does: drops those from refused endpoints, and
@@ -161,6 +171,22 @@ private:
     void Handle(Peer& s, const M&);  // messages only the server sends
 
     void EnterRoom(Peer& s, ServerRoom& room, bool created);
+    void CreateHere(Peer& s, const msg::CreateRoom& options);
+    void JoinHere(Peer& s, const std::string& name);
+    // After anything that changes how a room matches or how full it is.
+    void RoomChanged(ServerRoom& room);
+    void RoomClosed(ServerRoom& room);
+
+    // ---- in a cluster ----
+    // Asks the directory for `s`; the answer runs `then` with the peer if it is still there.
+    void AskDirectory(Peer& s, Operation op,
+                      const std::function<void(RoomDirectory&, RoomDirectory::Reply)>& ask,
+                      std::function<void(Peer&, const RoomDirectory::Answer&)> then);
+    void OnRandomAnswer(Peer& s, const msg::JoinRandom& m, const RoomDirectory::Answer& a);
+    void OnClaimAnswer(Peer& s, const msg::CreateRoom& m, const RoomDirectory::Answer& a);
+    void OnSeatAnswer(Peer& s, const RoomDirectory::Answer& a);
+    void OnNamedRoomAnswer(Peer& s, const RoomDirectory::Answer& a);
+    void Redirect(Peer& s, Operation op, const RoomDirectory::Answer& a);
     void LeaveCurrentRoom(Peer& s, bool becameInactive, bool tellLeaver);
     void Refuse(Peer& s, Operation op, std::int16_t code, const std::string& why);
     bool InRoomOrRefuse(Peer& s, Operation op);
