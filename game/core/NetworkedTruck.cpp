@@ -14,6 +14,8 @@ using rooms::Value;
 // A state is captured just before it is sent; anything further off than this is not a
 // state's age but a bad value.
 constexpr double kMaxStateAge = 1.0;
+// The state's values; the owner's ranking value may follow.
+constexpr std::size_t kStateValues = 10;
 }  // namespace
 
 std::vector<Value> NetworkedTruck::EncodeState(const vehicle::SyncedState& s, double sendTime) {
@@ -25,7 +27,7 @@ std::vector<Value> NetworkedTruck::EncodeState(const vehicle::SyncedState& s, do
 }
 
 bool NetworkedTruck::DecodeState(const std::vector<Value>& v, double sentServerTime, vehicle::SyncedState& s) {
-    if (v.size() != 10) return false;
+    if (v.size() != kStateValues && v.size() != kStateValues + 1) return false;
     auto* p = v[0].get<rooms::Vec3>();
     auto* r = v[1].get<rooms::Quat>();
     auto* vel = v[2].get<rooms::Vec3>();
@@ -56,12 +58,23 @@ void NetworkedTruck::Start() {
     lastMine_ = view_->IsMine();
     sync_->SetOwner(lastMine_);
     vehicle::NetworkSync* sync = sync_;
+    engine::GameObject* truck = &gameObject();
     // The writer runs as the state goes out, so the message's stamp is the room clock now.
-    view_->SetStateSync([sync] { return EncodeState(sync->CaptureState(), rooms::RoomService::Instance().Time()); },
-                        [sync](const std::vector<Value>& values, const rooms::MessageInfo& info) {
-                            vehicle::SyncedState s;
-                            if (DecodeState(values, info.SentServerTime, s)) sync->ReceiveState(s);
-                        });
+    view_->SetStateSync(
+        [sync, truck] {
+            std::vector<Value> values = EncodeState(sync->CaptureState(), rooms::RoomService::Instance().Time());
+            // the owner's ranking value rides along, so every client ranks the truck alike
+            if (float* ranking = rankingValueOf ? rankingValueOf(*truck) : nullptr) values.emplace_back(*ranking);
+            return values;
+        },
+        [sync, truck](const std::vector<Value>& values, const rooms::MessageInfo& info) {
+            vehicle::SyncedState s;
+            if (!DecodeState(values, info.SentServerTime, s)) return;
+            sync->ReceiveState(s);
+            const float* owners = values.size() > kStateValues ? values[kStateValues].get<float>() : nullptr;
+            float* ranking = rankingValueOf ? rankingValueOf(*truck) : nullptr;
+            if (owners && ranking && std::isfinite(*owners)) *ranking = *owners;
+        });
 }
 
 void NetworkedTruck::Update() {
