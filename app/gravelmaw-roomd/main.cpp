@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--redis and --node-name go together\n");
         return 2;
     }
+    if (redis && !config.publicAddress && (listen.host == "0.0.0.0" || listen.host == "::")) {
+        std::fprintf(stderr, "--public HOST:PORT is needed in a cluster when listening on %s\n", listen.host.c_str());
+        return 2;
+    }
     if (redis) {
         rooms::RedisDirectory::Settings settings;
         settings.host = redis->host;

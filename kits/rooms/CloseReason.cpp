@@ -11,6 +11,7 @@ const char* Describe(CloseReason reason) {
         case CloseReason::MakingRoom: return "idle while the server makes room for newcomers";
         case CloseReason::Abuse: return "far over the server's limits";
         case CloseReason::Refused: return "this address is refused for a while";
+        case CloseReason::Silent: return "nothing heard from this client for too long";
     }
     return "";
 }

@@ -13,6 +13,7 @@ enum class CloseReason : std::uint32_t {
     MakingRoom = 4,   // among the longest idle, let go to keep slots free for newcomers
     Abuse = 5,        // far over its rate limits, or kept sending malformed messages
     Refused = 6,      // its address is refused for a while after abuse
+    Silent = 7,       // nothing heard from it for the peer timeout: gone
 };
 
 // "idle in no room for too long"; "" for None and unknown values.

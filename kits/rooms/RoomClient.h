@@ -50,6 +50,8 @@ public:
     // ---- connection ----
     void SetServer(const Endpoint& server) { server_ = server; }
     const Endpoint& server() const { return server_; }
+    // The server the connection leads to: server(), or the one of the cluster a join moved it to.
+    const Endpoint& connectedTo() const { return connectedTo_; }
     // The local address the connection's socket binds to (empty: any). For machines with
     // several addresses, and for load tools that spread their clients over loopback.
     void SetLocalAddress(const std::string& host) { localAddress_ = host; }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include <enet/protocol.h>
+#include <enet/time.h>
 
 #include "kits/rooms/EnetLibrary.h"
 #include "kits/rooms/Limits.h"
@@ -211,16 +212,19 @@ std::size_t RoomServer::ReapHalfOpenConnections(double now) {
 
 std::size_t RoomServer::LetGoOfQuietConnections(double now) {
     // Connections that never said hello, and ones that sit in no room, would hold their
-    // slots for as long as they keep ENet's pings going.
+    // slots for as long as they keep ENet's pings going; one that went silent is gone.
     std::vector<std::pair<std::uint32_t, CloseReason>> quiet;
+    const auto silenceMs = static_cast<enet_uint32>(config_.peerTimeoutSeconds * 1000);
     for (const auto& [id, s] : peers_) {
-        if (!s.greeted && now - s.connectedAt > config_.helloDeadlineSeconds)
+        if (ENET_TIME_DIFFERENCE(host_->serviceTime, s.peer->lastReceiveTime) > silenceMs)
+            quiet.emplace_back(id, CloseReason::Silent);
+        else if (!s.greeted && now - s.connectedAt > config_.helloDeadlineSeconds)
             quiet.emplace_back(id, CloseReason::NoHello);
         else if (s.greeted && s.roomName.empty() && now - s.outOfRoomSince > config_.idleSeconds)
             quiet.emplace_back(id, CloseReason::Idle);
     }
     for (const auto& [id, reason] : quiet) {
-        ++expired_;
+        if (reason != CloseReason::Silent) ++expired_;
         Close(peers_.at(id), reason);
     }
     return quiet.size();
@@ -293,7 +297,7 @@ void RoomServer::OnConnect(ENetPeer* peer) {
     // newest wins anyway, so keep the throttle open in both directions.
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
     const auto timeoutMs = static_cast<enet_uint32>(std::max(0.1, config_.peerTimeoutSeconds) * 1000);
-    enet_peer_timeout(peer, kEnetTimeoutLimit, timeoutMs, timeoutMs);
+    enet_peer_timeout(peer, kEnetTimeoutLimit, timeoutMs, 3 * timeoutMs);
     Peer s{id,
            peer,
            peer->address.host,

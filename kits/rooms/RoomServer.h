@@ -49,8 +49,10 @@ struct RoomServerConfig {
     // Seconds a connection may sit in no room (in the lobby, or never joining) before it is
     // let go; the game connects again when it next plays online.
     double idleSeconds = 60.0;
-    // Seconds without an answer after which a client counts as gone (its seat, and the
-    // master role, pass on at once). The game's 20 Hz traffic keeps a live client talking.
+    // Seconds of silence after which a client counts as gone (its seat, and the master
+    // role, pass on at once). A live client is heard at least twice a second (its 20 Hz
+    // state, ENet's pings and acknowledgements), so lost packets alone do not get it there;
+    // ENet's own limit on an unacknowledged message is three times this.
     double peerTimeoutSeconds = 5.0;
     // Seconds an address is refused after one of its connections was thrown out for abuse
     // (far over its rate limits, or malformed messages past the limit).

@@ -65,13 +65,6 @@ struct RawConnection {
 
 }  // namespace
 
-void MessageFlooder::Start() { thread_ = std::thread([this] { Run(); }); }
-
-void MessageFlooder::Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-}
-
 void MessageFlooder::Run() {
     const auto hello = MessageCodec::Encode(msg::Hello{"flood"});
     const auto request = MessageCodec::Encode(msg::TimeRequest{1.0});
@@ -92,13 +85,6 @@ void MessageFlooder::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-}
-
-void SlotFlooder::Start() { thread_ = std::thread([this] { Run(); }); }
-
-void SlotFlooder::Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
 }
 
 void SlotFlooder::Run() {

@@ -14,46 +14,54 @@ struct FloodCounts {
     std::atomic<std::uint64_t> sent{0};        // messages queued
 };
 
-// Says hello, then sends reliable time requests as fast as it can; when thrown out, or
-// when an attempt is not answered within a second, it tries again at once.
-class MessageFlooder {
+// A hostile peer's thread: Run() until Stop().
+class FloodThread {
 public:
-    MessageFlooder(std::string local, std::uint16_t port) : local_(std::move(local)), port_(port) {}
-    ~MessageFlooder() { Stop(); }
-    void Start();
-    void Stop();
+    virtual ~FloodThread() = default;
+    void Start() { thread_ = std::thread([this] { Run(); }); }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
     const FloodCounts& counts() const { return counts_; }
 
+protected:
+    virtual void Run() = 0;
+    std::atomic<bool> stop_{false};
+    FloodCounts counts_;
+
 private:
-    void Run();
+    std::thread thread_;
+};
+
+// Says hello, then sends reliable time requests as fast as it can; when thrown out, or
+// when an attempt is not answered within a second, it tries again at once.
+class MessageFlooder : public FloodThread {
+public:
+    MessageFlooder(std::string local, std::uint16_t port) : local_(std::move(local)), port_(port) {}
+    ~MessageFlooder() override { Stop(); }
+
+private:
+    void Run() override;
 
     std::string local_;
     std::uint16_t port_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    FloodCounts counts_;
 };
 
 // Opens up to `target` connections from `addresses` loopback addresses, says hello on
 // each and then only idles; every connection the server lets go is opened again.
-class SlotFlooder {
+class SlotFlooder : public FloodThread {
 public:
     SlotFlooder(std::vector<std::string> addresses, int target, std::uint16_t port)
         : addresses_(std::move(addresses)), target_(target), port_(port) {}
-    ~SlotFlooder() { Stop(); }
-    void Start();
-    void Stop();
-    const FloodCounts& counts() const { return counts_; }
+    ~SlotFlooder() override { Stop(); }
     int held() const { return held_.load(); }
 
 private:
-    void Run();
+    void Run() override;
 
     std::vector<std::string> addresses_;
     int target_;
     std::uint16_t port_;
-    std::atomic<bool> stop_{false};
     std::atomic<int> held_{0};
-    std::thread thread_;
-    FloodCounts counts_;
 };

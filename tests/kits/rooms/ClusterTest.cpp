@@ -19,7 +19,7 @@ using namespace rooms::testing;
 
 namespace {
 
-class Cluster : public ::testing::Test {
+class Cluster : public ::testing::Test, protected ClientPool {
 protected:
     void SetUp() override { ASSERT_TRUE(redis.Start()) << "redis-server did not start (scripts/setup.sh installs it)"; }
 
@@ -35,15 +35,6 @@ protected:
         return *nodes.back();
     }
 
-    TestClient& AddClient(const std::string& nick) {
-        clients.push_back(std::make_unique<TestClient>(nick));
-        return *clients.back();
-    }
-    std::vector<TestClient*> All() {
-        std::vector<TestClient*> out;
-        for (auto& c : clients) out.push_back(c.get());
-        return out;
-    }
     bool Connect(TestClient& c, std::uint16_t port) {
         return c.client.Connect(Endpoint{"127.0.0.1", port}) &&
                PumpUntil(All(), [&] { return c.client.IsConnectedAndReady(); });
@@ -64,7 +55,6 @@ protected:
 
     RedisTestServer redis;
     std::vector<std::unique_ptr<RoomServerThread>> nodes;
-    std::vector<std::unique_ptr<TestClient>> clients;
     std::mt19937 rng{11};
     std::uniform_int_distribution<int> names{1000, 9999};
 };

@@ -86,6 +86,21 @@ struct TestClient {
     }
 };
 
+// The clients of one test, for fixtures to inherit: made in order, polled together.
+struct ClientPool {
+    std::vector<std::unique_ptr<TestClient>> clients;
+
+    TestClient& AddClient(const std::string& nick, const std::string& localAddress = {}) {
+        clients.push_back(std::make_unique<TestClient>(nick, localAddress));
+        return *clients.back();
+    }
+    std::vector<TestClient*> All() {
+        std::vector<TestClient*> out;
+        for (auto& c : clients) out.push_back(c.get());
+        return out;
+    }
+};
+
 // Polls everything until `done` holds or the time runs out; true when it held.
 inline bool PumpUntil(const std::vector<TestClient*>& clients, const std::function<bool()>& done,
                       double seconds = 3.0) {

@@ -19,7 +19,7 @@ namespace {
 
 std::string Loopback(int n) { return "127.0.0." + std::to_string(n); }
 
-class HardenedServer : public ::testing::Test {
+class HardenedServer : public ::testing::Test, protected ClientPool {
 protected:
     void Start(RoomServerConfig config) {
         config.host = "127.0.0.1";
@@ -29,15 +29,15 @@ protected:
         ASSERT_TRUE(server->Start());
     }
 
-    TestClient& AddClient(const std::string& nick, const std::string& local = {}) {
-        clients.push_back(std::make_unique<TestClient>(nick, local));
-        return *clients.back();
+    // A server of `slots` connections, `perAddress` from one address, `reserved` kept free.
+    void StartWithSlots(std::size_t slots, std::size_t perAddress, std::size_t reserved) {
+        RoomServerConfig config;
+        config.maxPeers = slots;
+        config.maxConnectionsPerAddress = perAddress;
+        config.reservedSlots = reserved;
+        Start(config);
     }
-    std::vector<TestClient*> All() {
-        std::vector<TestClient*> out;
-        for (auto& c : clients) out.push_back(c.get());
-        return out;
-    }
+
     bool Connect(TestClient& c, double seconds = 3.0) {
         return c.client.Connect(Endpoint{"127.0.0.1", server->port()}) &&
                PumpUntil(All(), [&] { return c.client.IsConnectedAndReady(); }, seconds);
@@ -76,18 +76,13 @@ protected:
     }
 
     std::unique_ptr<RoomServerThread> server;
-    std::vector<std::unique_ptr<TestClient>> clients;
     std::vector<RawPeer*> greeting;
 };
 
 // ---- slots ------------------------------------------------------------------------------------
 
 TEST_F(HardenedServer, OneAddressHoldsNoMoreThanItsShareOfTheSlots) {
-    RoomServerConfig config;
-    config.maxPeers = 64;
-    config.maxConnectionsPerAddress = 8;
-    config.reservedSlots = 0;
-    Start(config);
+    StartWithSlots(64, 8, 0);
     std::vector<std::unique_ptr<RawPeer>> flood;
     for (int i = 0; i < 30; ++i) flood.push_back(Greeter(Loopback(2)));
     PumpAll(flood, 1.5);
@@ -137,11 +132,7 @@ TEST_F(HardenedServer, QuietConnectionsAreLetGoButPlayersInRoomsStay) {
 TEST_F(HardenedServer, AFloodFromManyAddressesLeavesSlotsForNewcomers) {
     // Four machines take every slot with idle connections and reconnect whenever one is
     // let go; a newcomer still gets in and plays.
-    RoomServerConfig config;
-    config.maxPeers = 40;
-    config.maxConnectionsPerAddress = 10;
-    config.reservedSlots = 8;
-    Start(config);
+    StartWithSlots(40, 10, 8);
     std::vector<std::unique_ptr<RawPeer>> flood;
     std::vector<std::string> addressOf;
     for (int a = 0; a < 4; ++a)
@@ -170,11 +161,7 @@ TEST_F(HardenedServer, AFloodFromManyAddressesLeavesSlotsForNewcomers) {
 TEST_F(HardenedServer, AStormOfUnfinishedHandshakesDoesNotLockNewcomersOut) {
     // Attempts that vanish before finishing the handshake hold slots the server hears
     // nothing more about; ENet alone would keep them for up to 30 s.
-    RoomServerConfig config;
-    config.maxPeers = 32;
-    config.maxConnectionsPerAddress = 8;
-    config.reservedSlots = 4;
-    Start(config);
+    StartWithSlots(32, 8, 4);
     for (int a = 0; a < 8; ++a)
         for (int i = 0; i < 8; ++i) RawPeer(server->port(), Loopback(2 + a).c_str()).Vanish();
 
@@ -294,6 +281,14 @@ TEST_F(HardenedServer, AVanishedMasterIsGoneWithinThePeerTimeoutAndHandsOverAtOn
     TestClient& bo = AddClient("Bo");
     ASSERT_TRUE(Connect(bo));
     ASSERT_TRUE(JoinRoom(bo, "Room 1008"));
+
+    // Saying nothing for longer than the timeout is not vanishing: ENet's pings still get answers.
+    PumpUntil(All(), [&] {
+        master.Poll();
+        return false;
+    }, 2.5);
+    ASSERT_TRUE(master.connected());
+    ASSERT_EQ(bo.client.CurrentRoom()->playerCount(), 2);
 
     master.Vanish();
     const auto vanished = std::chrono::steady_clock::now();
