@@ -18,7 +18,10 @@ struct FloodCounts {
 class FloodThread {
 public:
     virtual ~FloodThread() = default;
-    void Start() { thread_ = std::thread([this] { Run(); }); }
+    void Start() {
+        stop_ = false;
+        thread_ = std::thread([this] { Run(); });
+    }
     void Stop() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();

@@ -128,6 +128,12 @@ public:
     RoomClient& client() { return client_; }
     // Where what it measures from now on is counted.
     void CountInto(Counters& counters) { counters_ = &counters; }
+    // Counts into bins[window] from now on, whatever the window is at each count (for
+    // windows of one run told apart).
+    void CountByWindow(std::vector<Counters*> bins, const std::atomic<int>& window) {
+        bins_ = std::move(bins);
+        window_ = &window;
+    }
     std::int32_t truck = 0;
     double nextState = 0, nextCall = 0;
     std::int32_t seq = 0;
@@ -135,28 +141,32 @@ public:
     void SendState() {
         std::vector<Value> values{Value(Vec3{1.0f * index_, 0.5f, 2.0f}), Value(Quat{0, 0.38f, 0, 0.92f}),
                                   Value(Vec3{12.0f, 0, 3.0f}), Value(MicrosNow())};
-        if (client_.SendViewState(truck, values)) ++counters_->statesSent;
+        if (client_.SendViewState(truck, values)) ++counters().statesSent;
     }
     void SendCall() {
         if (client_.Rpc(truck, "PickupCollected", RpcTarget::AllViaServer, {Value(seq++), Value(MicrosNow())}))
-            ++counters_->callsSent;
+            ++counters().callsSent;
     }
     void OnViewState(const msg::ViewStateEvent& e) override {
-        ++counters_->statesReceived;
-        if (const auto* t = e.values.back().get<std::int32_t>()) counters_->stateLatency.Add(MicrosNow() - *t);
+        ++counters().statesReceived;
+        if (const auto* t = e.values.back().get<std::int32_t>()) counters().stateLatency.Add(MicrosNow() - *t);
     }
     void OnDisconnected(DisconnectCause cause) override {
         if (cause != DisconnectCause::ClientDisconnect)
             std::printf("  client %d disconnected at %.1f s: %s\n", index_, Seconds(), ToString(cause));
     }
     void OnRpc(const msg::RpcEvent& e) override {
-        ++counters_->callsReceived;
-        if (const auto* t = e.args.back().get<std::int32_t>()) counters_->callLatency.Add(MicrosNow() - *t);
+        ++counters().callsReceived;
+        if (const auto* t = e.args.back().get<std::int32_t>()) counters().callLatency.Add(MicrosNow() - *t);
     }
 
 private:
+    Counters& counters() { return window_ ? *bins_[static_cast<std::size_t>(window_->load())] : *counters_; }
+
     int index_;
     Counters* counters_;
+    std::vector<Counters*> bins_;
+    const std::atomic<int>* window_ = nullptr;
     RoomClient client_;
 };
 

@@ -6,7 +6,8 @@
 //
 // Then gravelmaw-roomd again under attack, each time with the same load beside it:
 //   - four message flooders (reliable time requests as fast as they can, reconnecting
-//     whenever they are thrown out): the other rooms' latency against the quiet run;
+//     whenever they are thrown out), switched on and off every 5 s: the other rooms'
+//     latency in the flooded windows against the quiet ones of the same run;
 //   - a slot flood (5,000 connections that say hello and idle, from 160 addresses,
 //     reopened whenever the server lets one go): whether newcomers still get in;
 // newcomers try to connect and open a room every two seconds through both. Last, the
@@ -138,12 +139,21 @@ private:
 };
 
 
+// With `window`, each count goes to `windows[window]` (the result itself stays empty).
 PhaseResult RunRoomd(pid_t server, std::uint16_t port, int rooms, double seconds, int threads,
-                     const Attack& attack = {}) {
+                     const Attack& attack = {}, const std::atomic<int>* window = nullptr,
+                     std::vector<PhaseResult>* windows = nullptr) {
     const int clients = rooms * 4;
-    std::vector<Counters> perThread(threads);
+    const std::size_t bins = window ? windows->size() : 0;
+    std::vector<Counters> perThread(static_cast<std::size_t>(threads) * (1 + bins));
     std::vector<std::unique_ptr<RoomLoadClient>> load;
-    for (int i = 0; i < clients; ++i) load.push_back(std::make_unique<RoomLoadClient>(i, perThread[i % threads]));
+    for (int i = 0; i < clients; ++i) {
+        load.push_back(std::make_unique<RoomLoadClient>(i, perThread[static_cast<std::size_t>(i % threads)]));
+        if (!window) continue;
+        std::vector<Counters*> slots;
+        for (std::size_t b = 0; b < bins; ++b) slots.push_back(&perThread[(1 + b) * static_cast<std::size_t>(threads) + static_cast<std::size_t>(i % threads)]);
+        load.back()->CountByWindow(slots, *window);
+    }
     PhaseResult result;
 
     // Connect, then the first of each four creates the room and the others join it.
@@ -184,7 +194,11 @@ PhaseResult RunRoomd(pid_t server, std::uint16_t port, int rooms, double seconds
                     }};
     DriveRoomLoad(load, perThread, seconds, threads, measured);
     result.seconds = seconds;
-    for (auto& c : perThread) result.counters.Merge(c);
+    for (int t = 0; t < threads; ++t) result.counters.Merge(perThread[static_cast<std::size_t>(t)]);
+    for (std::size_t b = 0; b < bins; ++b) {
+        for (int t = 0; t < threads; ++t)
+            (*windows)[b].counters.Merge(perThread[(1 + b) * static_cast<std::size_t>(threads) + static_cast<std::size_t>(t)]);
+    }
     for (auto& c : load) c->client().Disconnect();
     return result;
 }
@@ -412,43 +426,68 @@ int main(int argc, char** argv) {
     }
 
     if (phases.flood) {
-        // Four message flooders beside the same load.
+        // Four message flooders beside the same load, switched on and off in turns of
+        // kFloodWindow seconds, so that the quiet and the flooded windows share the machine's
+        // ups and downs; the first second after each switch is counted in neither.
+        constexpr double kFloodWindow = 5.0;
         const auto floodPort = static_cast<std::uint16_t>(port + 2);
         const std::string floodLog = roomdLog + ".flood";
-        std::printf("flood: the same load with four message flooders, %.0f s\n", seconds);
+        std::printf("flood: the same load, four message flooders on and off every %.0f s, %.0f s\n", kFloodWindow,
+                    seconds);
         std::vector<std::unique_ptr<MessageFlooder>> flooders;
         for (int f = 0; f < 4; ++f) flooders.push_back(std::make_unique<MessageFlooder>(LoopbackAddress(2, f), floodPort));
         NewcomerProbes probes(floodPort);
+        enum Window { kQuiet = 0, kFlooded = 1, kSwitching = 2 };
+        std::atomic<int> window{kSwitching};
+        std::atomic<bool> done{false};
+        std::thread toggler;
         Attack attack{[&] {
-                          for (auto& f : flooders) f->Start();
                           probes.Start();
+                          toggler = std::thread([&] {
+                              for (bool on = false; !done; on = !on) {
+                                  window = kSwitching;
+                                  for (auto& f : flooders) on ? f->Start() : f->Stop();
+                                  const double switched = Seconds();
+                                  while (!done && Seconds() < switched + 1.0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                  window = on ? kFlooded : kQuiet;
+                                  while (!done && Seconds() < switched + kFloodWindow)
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                              }
+                              window = kSwitching;
+                          });
                       },
                       [&] {
+                          done = true;
+                          toggler.join();
                           for (auto& f : flooders) f->Stop();
                           probes.Stop();
                       }};
+        std::vector<PhaseResult> windows(3);
         pid_t flooded = spawnRoomd(floodPort, floodLog);
-        PhaseResult result = RunRoomd(flooded, floodPort, rooms, seconds, threads, attack);
+        PhaseResult result = RunRoomd(flooded, floodPort, rooms, seconds, threads, attack, &window, &windows);
         Stop(flooded);
-        Summary f = Report("flooded", result, 4);
+        for (PhaseResult& w : windows) {
+            w.ready = result.ready;
+            w.seconds = seconds * (kFloodWindow - 1.0) / (2 * kFloodWindow);
+        }
+        Summary q = Report("quiet", windows[kQuiet], 4);
+        Summary f = Report("flooded", windows[kFlooded], 4);
         std::uint64_t attempts = 0, thrownOut = 0, sent = 0;
         for (auto& fl : flooders) {
             attempts += fl->counts().attempts;
             thrownOut += fl->counts().thrownOut;
             sent += fl->counts().sent;
         }
-        std::printf("flooded:    other rooms p50 %.2f ms, p99 %.2f ms; flooders queued %llu messages, made %llu "
+        const double cpu = (result.usageEnd.cpuSeconds - result.usageStart.cpuSeconds) / (seconds + 2.0);
+        std::printf("flooded:    other rooms p50 %.2f ms (quiet windows %.2f, %.2fx), p99 %.2f ms (quiet windows %.2f, "
+                    "%.2fx); server CPU %.1f%% of a core over the phase; flooders queued %llu messages, made %llu "
                     "connection attempts, were thrown out %llu times; newcomers got in %d of %d (median %.0f ms, worst "
                     "%.0f ms); fewest free slots %ld\n",
-                    f.p50, f.p99, static_cast<unsigned long long>(sent), static_cast<unsigned long long>(attempts),
-                    static_cast<unsigned long long>(thrownOut), probes.gotIn(), probes.tried(), 1000 * probes.MedianWait(),
-                    1000 * probes.WorstWait(), FewestFreeSlots(floodLog));
-        bool ok = result.ready && probes.gotIn() == probes.tried();
-        if (phases.quiet) {
-            std::printf("flooded vs quiet: p50 %.2fx, p99 %.2fx\n", f.p50 / o.p50, f.p99 / o.p99);
-            ok = ok && f.p99 <= 2 * o.p99;
-        }
-        std::printf("%s: under four flooders: p99 within 2x of the quiet run, every newcomer in\n", ok ? "PASS" : "FAIL");
+                    f.p50, q.p50, f.p50 / q.p50, f.p99, q.p99, f.p99 / q.p99, 100 * cpu, static_cast<unsigned long long>(sent),
+                    static_cast<unsigned long long>(attempts), static_cast<unsigned long long>(thrownOut), probes.gotIn(),
+                    probes.tried(), 1000 * probes.MedianWait(), 1000 * probes.WorstWait(), FewestFreeSlots(floodLog));
+        const bool ok = result.ready && f.p99 <= 2 * q.p99 && probes.gotIn() == probes.tried();
+        std::printf("%s: under four flooders: p99 within 2x of the quiet windows, every newcomer in\n", ok ? "PASS" : "FAIL");
         pass &= ok;
     }
 
