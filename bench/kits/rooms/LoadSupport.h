@@ -124,6 +124,10 @@ public:
         client_.SetLocalAddress(LoopbackAddress(1, index / kLoadClientsPerAddress));
         client_.SetListener(this);
         client_.SetNickName("load-" + std::to_string(index));
+        // Why a server closed a connection is worth a line; the rest of the client's log is not.
+        client_.SetLogSink([index](const std::string& line) {
+            if (line.find("closed the connection") != std::string::npos) std::printf("  client %d: %s\n", index, line.c_str());
+        });
     }
     RoomClient& client() { return client_; }
     // Where what it measures from now on is counted.
