@@ -79,10 +79,12 @@ int RunWindowed(const WindowOptions& options, WindowedStats* stats) {
     }
     AudioMixer mixer;
     if (options.sound) {
-        if (mixer.Open(&why))
+        if (mixer.Open(&why)) {
             run.system->setMixer(&mixer);
-        else
+        } else {
+            std::fprintf(stderr, "gravelmaw: %s; playing without sound\n", why.c_str());
             engine::Debug::LogWarning(why);
+        }
     }
     engine::Engine& eng = engine::Engine::get();
     eng.AddSystem(run.system);

@@ -21,6 +21,7 @@ public:
     int level = 1;
     std::function<void(const std::string&)> print;  // one line of output
     bool autopilot = true;  // false: the player drives (a window without --frames)
+    bool statusLines = true;  // a line a second while the match runs (headless runs only)
 
     void Start() override;
     void Update() override;

@@ -53,6 +53,7 @@ int RunInWindow(const CommandLine& cl) {
     HeadlessDirector* director = StartMatch(cl);
     // a scripted run (a number of frames) lets the autopilot drive; otherwise the player does
     director->autopilot = cl.frames >= 0;
+    director->statusLines = false;  // the window shows the match; stdout keeps only the results
     render::WindowOptions options;
     options.frames = cl.frames;
     options.screenshot = cl.screenshot;

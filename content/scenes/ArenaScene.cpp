@@ -1,4 +1,5 @@
 #include "content/scenes/ArenaScene.h"
+#include "content/audio/SoundPlacement.h"
 
 #include "content/scenes/MatchHud.h"
 #include "content/templates/EffectTemplates.h"
@@ -176,6 +177,7 @@ void buildArena(engine::Scene& scene, const std::string& file) {
     manager->msgsList = {"GET READY TO FIGHT", "THE LAST TRUCK IN LINE IS OUT", "YOU ARE LAST: MOVE UP",
                          "LAST TRUCK STANDING: YOU WIN"};
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
+    SoundPlacement::Match(*manager);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "content/scenes/LevelsScene.h"
+#include "content/audio/SoundPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -510,6 +511,7 @@ void buildLevelsScene(engine::Scene& scene) {
     manager->mLoadingScreen = hud.loadingScreen;
     manager->m_EndGameUiParent = hud.resultsParent;
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
+    SoundPlacement::Match(*manager);
 }
 
 }  // namespace

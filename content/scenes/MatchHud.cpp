@@ -1,5 +1,6 @@
 #include "content/scenes/MatchHud.h"
 
+#include "content/audio/SoundPlacement.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -100,6 +101,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     for (const char* c : captions)
         ready->TextArray.push_back(hidden(&Label(readyObj->transform(), std::string("Caption ") + c, c, 160, kAmber, kCentre,
                                                  {0, 40}, {600, 220})->gameObject()));
+    SoundPlacement::CountdownCaptions(*ready);
 
     // elimination and time-trial panels
     GameObject* panelObj = Element(root, "EliminationPanel", kTop, {0, -20}, {700, 120});
@@ -143,6 +145,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     controller->announcerModal = Ref<AnnouncerModal>(announcer);
     controller->m_PickupInfoText = Ref<engine::Text>(Label(root, "PickupInfo", "", 34, kAmber, kCentre, {0, -160}, {700, 50}));
     controller->m_AudioSource = Ref<engine::AudioSource>(canvas->AddComponent<engine::AudioSource>());
+    SoundPlacement::Hud(*controller);
     canvas->AddComponent<KeyboardControls>();
 
     // loading screen over everything, and the results' parent
