@@ -149,7 +149,7 @@ void SceneRenderer::collect(const CameraView& view) {
         float radius = d.boundsRadius * maxAxisScale(model);
         if (!visible(view, centre, radius, fog)) continue;
         // Distance to the nearest point of the bounds, so big things (the ground) count as near.
-        Item item{r, d.gpu, model, centre, radius, std::max(glm::length(centre - eye) - radius, 0.0f), 0};
+        Item item{r, d.gpu, model, centre, radius, std::max(glm::length(centre - eye) - radius, 0.0f), 0, d.facesDoubled};
         (r->material.transparent ? transparent_ : opaque_).push_back(item);
     }
     std::sort(transparent_.begin(), transparent_.end(),
@@ -304,8 +304,10 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
             s->Set("uTexScale", m.textureScale.x, m.textureScale.y);
             glBindTexture(GL_TEXTURE_2D, textures_.For(m.texture));
         }
-        // Closed solids show only their outside; meshes and see-through surfaces both sides.
-        bool closed = !item.renderer->mesh && item.renderer->primitive != engine::PrimitiveType::Plane && !m.transparent;
+        // Closed solids show only their outside, and so do meshes that carry each face both ways
+        // round; other meshes and see-through surfaces show both sides.
+        bool closed = !m.transparent && (item.renderer->mesh ? item.facesDoubled
+                                                             : item.renderer->primitive != engine::PrimitiveType::Plane);
         if (closed) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);

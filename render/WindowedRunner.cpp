@@ -113,6 +113,9 @@ int RunWindowed(const WindowOptions& options, WindowedStats* stats) {
             input.Feed(e, window);
         }
         if (closed) break;
+        // Without a window manager a change to or from full screen may come with no size
+        // event: the drawable size is checked every frame, so picture and HUD always fit.
+        if (window.RefreshSize()) engine::Screen::SetResolution(window.drawableWidth(), window.drawableHeight());
         eng.Tick();
         ++frame;
         if (options.afterFrame) options.afterFrame(frame);

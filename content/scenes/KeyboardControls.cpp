@@ -12,6 +12,7 @@ void KeyboardControls::Update() {
     using engine::Input;
     using engine::KeyCode;
     if (auto* hud = HudMenuManager::instance.get()) {
+        if (Input::GetKeyDown(KeyCode::Space)) hud->ShootMissile();
         if (Input::GetKeyDown(KeyCode::F)) hud->OnDownShootBullets();
         if (Input::GetKeyUp(KeyCode::F)) hud->OnUpShootBullets();
     }

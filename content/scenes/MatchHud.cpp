@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "content/scenes/HudGauges.h"
 #include "content/scenes/KeyboardControls.h"
 #include "engine/audio/AudioSource.h"
 #include "game/hud/HUDController.h"
@@ -147,6 +148,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     controller->m_AudioSource = Ref<engine::AudioSource>(canvas->AddComponent<engine::AudioSource>());
     SoundPlacement::Hud(*controller);
     canvas->AddComponent<KeyboardControls>();
+    AddSpeedAndClock(*canvas);
 
     // loading screen over everything, and the results' parent
     GameObject* loading = Canvas(scene, "Loading Canvas", 50);

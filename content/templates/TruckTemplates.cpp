@@ -144,6 +144,7 @@ void addRaceAndCombat(engine::GameObject& root, bool isBot) {
     combat->gun = engine::Ref<engine::GameObject>(root.transform().Find("Gun") ? &root.transform().Find("Gun")->gameObject() : nullptr);
     combat->isAI = isBot;
     combat->targetLayers = 1 << kVehiclesLayer;  // look ahead for trucks only
+    combat->developerMissileKey = false;  // Space fires from the stock (KeyboardControls)
     addPlate(root);
 }
 

@@ -131,7 +131,7 @@ const engine::Transform& PlayerManager::muzzle() const { return gun ? gun->trans
 
 void PlayerManager::Update() {
     // A developer's key: a real missile without using the stock or telling anybody.
-    if (isLocalPlayer && engine::Input::GetKeyDown(engine::KeyCode::Space)) Fire();
+    if (developerMissileKey && isLocalPlayer && engine::Input::GetKeyDown(engine::KeyCode::Space)) Fire();
     if (isDead || MConstants::isRaceOver) return;
     BotFiringDecision();
 }
