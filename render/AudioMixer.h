@@ -52,7 +52,7 @@ private:
     static float sampleAt(const engine::AudioClip& clip, double seconds, int channel, bool loop);
     void limit(float* out, int frames);
 
-    static constexpr float kHeadroom = 0.6f;   // of the summed sources, before the limiter
+    static constexpr float kHeadroom = 1.0f;   // of the summed sources, before the limiter
     static constexpr float kCeiling = 0.95f;   // no sample goes past this
     static constexpr float kRelease = 0.02f;   // how fast the limiter's gain comes back, a block
 

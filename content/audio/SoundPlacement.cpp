@@ -5,7 +5,6 @@
 #include "content/audio/SoundBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "game/hud/HUDController.h"
 #include "game/match/DemoGameManagers.h"
 #include "game/match/ReadyToGO.h"
@@ -47,9 +46,9 @@ void SoundPlacement::Shot(engine::GameObject& root, bool bullet) {
         onEnable(root, SoundBank::kMachineGun, 0.9f, true);
         return;
     }
+    // two sources on the shot itself (pooled shots are many: no extra object for the sound)
     onEnable(root, SoundBank::kMissileLaunch, 1.0f, true);
-    engine::GameObject* roar = root.scene().CreateGameObject("Flight", &root.transform());
-    onEnable(*roar, SoundBank::kMissileFlight, 0.5f, true, true);
+    onEnable(root, SoundBank::kMissileFlight, 0.5f, true, true);
 }
 
 void SoundPlacement::Blast(engine::GameObject& root, bool big) {

@@ -112,7 +112,7 @@ std::vector<float> SoundRecipes::DieselLoop(float firingHz, float loopSeconds, i
         return (body - dc) + 0.6f * clatter(x);
     };
     std::vector<float> out = seamlessLoop(length, stroke, chain);
-    normalize(out, 0.7f);
+    normalize(out, 0.45f);  // several trucks at once leave room for the shots
     return out;
 }
 
@@ -144,7 +144,7 @@ std::vector<float> SoundRecipes::TyreSqueal(int rate) {
     BandPass rubber(1600, 2.5f, rate);
     LowPass soften(4000, rate);
     std::vector<float> out = seamlessLoop(length, source, [&](float x) { return soften(0.5f * x + rubber(x)); });
-    normalize(out, 0.55f);
+    normalize(out, 0.35f);
     return out;
 }
 

@@ -82,11 +82,12 @@ TEST_F(ObjectPoolTest, ForeignObjectsDoubleReturnsAndDestroyedCopiesAreHandled) 
 
     // A free copy destroyed by scene code is skipped, not handed out.
     pool->PoolObject(shot);
+    const auto destroyedId = shot->instanceId();  // its memory may be reused for the next copy
     engine::Destroy(shot);
     Step();
     GameObject* next = pool->GetObjectForType("Missile", false);
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, shot);
+    EXPECT_NE(next->instanceId(), destroyedId);
     EXPECT_TRUE(next->activeSelf());
 }
 
