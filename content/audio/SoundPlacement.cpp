@@ -43,7 +43,7 @@ void SoundPlacement::Truck(engine::GameObject& root, vehicle::CarController& car
 
 void SoundPlacement::Shot(engine::GameObject& root, bool bullet) {
     if (bullet) {
-        onEnable(root, SoundBank::kMachineGun, 0.9f, true);
+        onEnable(root, SoundBank::kMachineGun, 1.0f, true);
         return;
     }
     // two sources on the shot itself (pooled shots are many: no extra object for the sound)

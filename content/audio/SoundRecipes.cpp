@@ -112,7 +112,7 @@ std::vector<float> SoundRecipes::DieselLoop(float firingHz, float loopSeconds, i
         return (body - dc) + 0.6f * clatter(x);
     };
     std::vector<float> out = seamlessLoop(length, stroke, chain);
-    normalize(out, 0.45f);  // several trucks at once leave room for the shots
+    normalize(out, 0.3f);  // several trucks at once, and room above them for shots and blasts
     return out;
 }
 
@@ -156,7 +156,7 @@ std::vector<float> SoundRecipes::MachineGunShot(int rate) {
         const float crack = noise(i, 31) * static_cast<float>(std::exp(-t * 60));
         s[i] = body(crack) * 1.4f + 0.6f * crack * static_cast<float>(std::exp(-t * 200)) + 0.8f * ping(t, 130, 35);
     }
-    normalize(s, 0.8f);
+    normalize(s, 0.95f);
     fadeEdges(s, rate);
     return s;
 }
