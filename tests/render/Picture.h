@@ -3,6 +3,7 @@
 // interface counts), colour matches and counts over rectangles.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -61,11 +62,13 @@ struct Picture {
         const double mean = sum / static_cast<double>(n);
         return squares / static_cast<double>(n) - mean * mean;
     }
-    // Pixels that differ from another picture of the same size.
-    int Differences(const Picture& other) const {
+    // Pixels that differ from another picture of the same size by more than `tolerance` (of
+    // 0..255) in a channel.
+    int Differences(const Picture& other, int tolerance = 0) const {
         int n = 0;
+        auto apart = [&](size_t i) { return std::abs(static_cast<int>(rgb[i]) - static_cast<int>(other.rgb[i])) > tolerance; };
         for (size_t i = 0; i + 2 < rgb.size() && i + 2 < other.rgb.size(); i += 3)
-            if (rgb[i] != other.rgb[i] || rgb[i + 1] != other.rgb[i + 1] || rgb[i + 2] != other.rgb[i + 2]) ++n;
+            if (apart(i) || apart(i + 1) || apart(i + 2)) ++n;
         return n;
     }
     size_t DistinctColours() const {
