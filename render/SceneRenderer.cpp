@@ -51,6 +51,8 @@ bool visible(const CameraView& view, const glm::vec3& centre, float radius, floa
     return true;
 }
 
+bool isGroundPlane(const engine::MeshRenderer& r) { return !r.mesh && r.primitive == engine::PrimitiveType::Plane; }
+
 double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -76,8 +78,8 @@ bool SceneRenderer::Init(const Options& options, std::string* error) {
     if (!sunShader_.Build(SceneShaders::kSunVertex, SceneShaders::kSunFragment, error)) return false;
     if (!particleShader_.Build(SceneShaders::kParticleVertex, SceneShaders::kParticleFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
-    // The dome: a sphere's vertices used as directions (the inside is what is seen).
-    skyDome_.Upload(PrimitiveShapes::Unit(engine::PrimitiveType::Sphere));
+    // The dome: its vertices are used as directions (the inside is what is seen).
+    skyDome_.Upload(PrimitiveShapes::SkyDome());
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -280,8 +282,12 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
     if (items.empty()) return;
     for (Item& item : items) item.variant = variantOf(*item.renderer, frame);
     if (sortByVariant)
-        // One shader after the other; near things first within each, so hidden pixels are skipped.
+        // One shader after the other; near things first within each, so hidden pixels are
+        // skipped. Ground planes come last of all: they lie under everything else (roads,
+        // walls, trucks), which then hides most of their pixels before they are worked out.
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            const bool groundA = isGroundPlane(*a.renderer), groundB = isGroundPlane(*b.renderer);
+            if (groundA != groundB) return groundB;
             return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
         });
     glActiveTexture(GL_TEXTURE1);
