@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/combat/PlayerManager.h"
+#include "game/core/NetworkedTruck.h"
+#include "game/race/PlayerPositionController.h"
 #include "game/hud/ConnectHudHooks.h"
 #include "game/lobby/CountriesFlags.h"
 #include "game/race/RaceHooks.h"
@@ -22,6 +24,10 @@ void WireGameHooks() {
         if (!countdown) return false;
         countdown->StartCountDown(seconds, std::move(done));
         return true;
+    };
+    NetworkedTruck::rankingValueOf = [](engine::GameObject& truck) -> float* {
+        auto* progress = truck.GetComponent<PlayerPositionController>();
+        return progress ? &progress->TotalDistanecPoints : nullptr;
     };
     // no advert networks yet: no rewarded video is ever ready
     RaceHooks::isRewardedAdReady = [] { return false; };

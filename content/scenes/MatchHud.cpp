@@ -1,6 +1,7 @@
 #include "content/scenes/MatchHud.h"
 
 #include "content/audio/SoundPlacement.h"
+#include "content/scenes/EliminationEndScreen.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -134,6 +135,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     leaving->m_CountDown = Ref<engine::Text>(leaving->gameObject().AddComponent<engine::Text>());
     trialResults->m_CountDown = Ref<engine::Component>(leaving);
     panel->TimeTrialGameOverUI = hidden(trialOver);
+    BuildEliminationEndScreen(root, *panel);
 
     // announcer
     GameObject* announcerObj = Element(root, "Announcer", kCentre, {0, 60}, {900, 160});
