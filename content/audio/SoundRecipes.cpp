@@ -78,6 +78,17 @@ std::vector<float> seamlessLoop(size_t length, Source source, Filter filter) {
     return out;
 }
 
+// A one-shot of `length` seconds: `sample(i, t)` for each sample (t in seconds), then brought
+// to `peak` and faded at both ends.
+template <class Sample>
+std::vector<float> oneShot(float length, int rate, float peak, Sample sample) {
+    std::vector<float> s = silence(length, rate);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = sample(i, seconds(i, rate));
+    normalize(s, peak);
+    fadeEdges(s, rate);
+    return s;
+}
+
 // A decaying sine, the heart of bells, beeps and thumps.
 float ping(float t, float hz, float decay) { return static_cast<float>(std::sin(kTau * hz * t) * std::exp(-decay * t)); }
 
@@ -117,17 +128,12 @@ std::vector<float> SoundRecipes::DieselLoop(float firingHz, float loopSeconds, i
 }
 
 std::vector<float> SoundRecipes::GearShift(int rate) {
-    std::vector<float> s = silence(kGearShiftSeconds, rate);
     BandPass air(3500, 0.8f, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kGearShiftSeconds, rate, 0.6f, [&](size_t i, float t) {
         const float clunk = ping(t, 95, 30) + 0.5f * ping(t, 240, 45);
         const float hiss = t > 0.05f ? air(noise(i, 11)) * static_cast<float>(std::exp(-(t - 0.05f) * 14)) : air(0);
-        s[i] = clunk + 1.6f * hiss;
-    }
-    normalize(s, 0.6f);
-    fadeEdges(s, rate);
-    return s;
+        return clunk + 1.6f * hiss;
+    });
 }
 
 std::vector<float> SoundRecipes::TyreSqueal(int rate) {
@@ -149,30 +155,20 @@ std::vector<float> SoundRecipes::TyreSqueal(int rate) {
 }
 
 std::vector<float> SoundRecipes::MachineGunShot(int rate) {
-    std::vector<float> s = silence(kMachineGunSeconds, rate);
     LowPass body(1800, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kMachineGunSeconds, rate, 0.95f, [&](size_t i, float t) {
         const float crack = noise(i, 31) * static_cast<float>(std::exp(-t * 60));
-        s[i] = body(crack) * 1.4f + 0.6f * crack * static_cast<float>(std::exp(-t * 200)) + 0.8f * ping(t, 130, 35);
-    }
-    normalize(s, 0.95f);
-    fadeEdges(s, rate);
-    return s;
+        return body(crack) * 1.4f + 0.6f * crack * static_cast<float>(std::exp(-t * 200)) + 0.8f * ping(t, 130, 35);
+    });
 }
 
 std::vector<float> SoundRecipes::MissileLaunch(int rate) {
-    std::vector<float> s = silence(kMissileLaunchSeconds, rate);
     BandPass whoosh(400, 1.0f, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kMissileLaunchSeconds, rate, 0.8f, [&](size_t i, float t) {
         whoosh.tune(400 + 2600 * std::min(t / kMissileLaunchSeconds, 1.0f), 1.0f, rate);
         const float swell = std::min(t / 0.08f, 1.0f) * static_cast<float>(std::exp(-t * 2.5f));
-        s[i] = 1.2f * ping(t, 70, 12) + 2.5f * whoosh(noise(i, 41)) * swell;
-    }
-    normalize(s, 0.8f);
-    fadeEdges(s, rate);
-    return s;
+        return 1.2f * ping(t, 70, 12) + 2.5f * whoosh(noise(i, 41)) * swell;
+    });
 }
 
 std::vector<float> SoundRecipes::MissileFlight(int rate) {
@@ -189,124 +185,79 @@ std::vector<float> SoundRecipes::MissileFlight(int rate) {
 }
 
 std::vector<float> SoundRecipes::Explosion(int rate) {
-    std::vector<float> s = silence(kExplosionSeconds, rate);
     LowPass boom(180, rate), debris(1200, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kExplosionSeconds, rate, 0.9f, [&](size_t i, float t) {
         const float attack = std::min(t / 0.004f, 1.0f);
         const float roll = static_cast<float>(std::exp(-t * 2.2f));
         const float crackle = noise(i, 61) * (noise(i / 300, 62) > 0.6f ? 1.0f : 0.0f) * static_cast<float>(std::exp(-t * 3));
-        s[i] = attack * (4.0f * boom(noise(i, 63)) * roll + 1.5f * ping(t, 48, 4) * roll + 0.8f * debris(noise(i, 64)) *
+        return attack * (4.0f * boom(noise(i, 63)) * roll + 1.5f * ping(t, 48, 4) * roll + 0.8f * debris(noise(i, 64)) *
                          static_cast<float>(std::exp(-t * 7)) + 0.3f * crackle);
-    }
-    normalize(s, 0.9f);
-    fadeEdges(s, rate);
-    return s;
+    });
 }
 
 std::vector<float> SoundRecipes::Hit(int rate) {
-    std::vector<float> s = silence(kHitSeconds, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kHitSeconds, rate, 0.7f, [&](size_t i, float t) {
         // steel rings at frequencies that are no multiples of each other
-        s[i] = ping(t, 540, 22) + 0.7f * ping(t, 1390, 30) + 0.5f * ping(t, 2470, 40) +
+        return ping(t, 540, 22) + 0.7f * ping(t, 1390, 30) + 0.5f * ping(t, 2470, 40) +
                0.8f * noise(i, 71) * static_cast<float>(std::exp(-t * 250));
-    }
-    normalize(s, 0.7f);
-    fadeEdges(s, rate);
-    return s;
+    });
 }
 
 std::vector<float> SoundRecipes::CoinPickup(int rate) {
-    std::vector<float> s = silence(kCoinPickupSeconds, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kCoinPickupSeconds, rate, 0.6f, [&](size_t, float t) {
         const float first = t < 0.08f ? ping(t, 988, 8) : 0.0f;
         const float second = t >= 0.07f ? ping(t - 0.07f, 1319, 9) + 0.3f * ping(t - 0.07f, 2638, 14) : 0.0f;
-        s[i] = first + second;
-    }
-    normalize(s, 0.6f);
-    fadeEdges(s, rate);
-    return s;
+        return first + second;
+    });
 }
 
 std::vector<float> SoundRecipes::MissilePickup(int rate) {
-    std::vector<float> s = silence(kMissilePickupSeconds, rate);
     const float notes[3] = {523, 784, 1047};
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kMissilePickupSeconds, rate, 0.6f, [&](size_t i, float t) {
         float v = 0.6f * noise(i, 81) * static_cast<float>(std::exp(-t * 300));  // the click of a loaded rack
         for (int n = 0; n < 3; ++n) {
             const float at = t - 0.06f * static_cast<float>(n);
             if (at >= 0) v += ping(at, notes[n], 10) + 0.4f * ping(at, notes[n] * 2.76f, 18);
         }
-        s[i] = v;
-    }
-    normalize(s, 0.6f);
-    fadeEdges(s, rate);
-    return s;
+        return v;
+    });
 }
 
 std::vector<float> SoundRecipes::Nitro(int rate) {
-    std::vector<float> s = silence(kNitroSeconds, rate);
     BandPass rush(600, 0.9f, rate);
     LowPass thump(120, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kNitroSeconds, rate, 0.75f, [&](size_t i, float t) {
         rush.tune(600 + 3000 * std::min(t / 0.4f, 1.0f), 0.9f, rate);
         const float swell = std::min(t / 0.05f, 1.0f) * static_cast<float>(std::exp(-t * 1.6f));
-        s[i] = 3.0f * rush(noise(i, 91)) * swell + 2.0f * thump(noise(i, 92)) * static_cast<float>(std::exp(-t * 5));
-    }
-    normalize(s, 0.75f);
-    fadeEdges(s, rate);
-    return s;
+        return 3.0f * rush(noise(i, 91)) * swell + 2.0f * thump(noise(i, 92)) * static_cast<float>(std::exp(-t * 5));
+    });
 }
 
 std::vector<float> SoundRecipes::CountdownBeep(int rate) {
-    std::vector<float> s = silence(kCountdownBeepSeconds, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kCountdownBeepSeconds, rate, 0.6f, [&](size_t, float t) {
         const float hold = t < 0.2f ? 1.0f : static_cast<float>(std::exp(-(t - 0.2f) * 40));
-        s[i] = hold * static_cast<float>(std::sin(kTau * 660 * t) + 0.2 * std::sin(kTau * 1320 * t));
-    }
-    normalize(s, 0.6f);
-    fadeEdges(s, rate);
-    return s;
+        return hold * static_cast<float>(std::sin(kTau * 660 * t) + 0.2 * std::sin(kTau * 1320 * t));
+    });
 }
 
 std::vector<float> SoundRecipes::CountdownGo(int rate) {
-    std::vector<float> s = silence(kCountdownGoSeconds, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
+    return oneShot(kCountdownGoSeconds, rate, 0.65f, [&](size_t, float t) {
         const float hold = t < 0.45f ? 1.0f : static_cast<float>(std::exp(-(t - 0.45f) * 18));
-        s[i] = hold * static_cast<float>(std::sin(kTau * 1320 * t) + 0.3 * std::sin(kTau * 1980 * t));
-    }
-    normalize(s, 0.65f);
-    fadeEdges(s, rate);
-    return s;
+        return hold * static_cast<float>(std::sin(kTau * 1320 * t) + 0.3 * std::sin(kTau * 1980 * t));
+    });
 }
 
 std::vector<float> SoundRecipes::MenuClick(int rate) {
-    std::vector<float> s = silence(kMenuClickSeconds, rate);
     BandPass tick(2200, 3.0f, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
-        s[i] = 3.0f * tick(noise(i, 101)) * static_cast<float>(std::exp(-t * 120)) + 0.5f * ping(t, 1800, 90);
-    }
-    normalize(s, 0.5f);
-    fadeEdges(s, rate);
-    return s;
+    return oneShot(kMenuClickSeconds, rate, 0.5f, [&](size_t i, float t) {
+        return 3.0f * tick(noise(i, 101)) * static_cast<float>(std::exp(-t * 120)) + 0.5f * ping(t, 1800, 90);
+    });
 }
 
 std::vector<float> SoundRecipes::CoinTick(int rate) {
-    std::vector<float> s = silence(kCoinTickSeconds, rate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = seconds(i, rate);
-        s[i] = ping(t, 3100, 90) + 0.4f * ping(t, 4650, 120);
-    }
-    normalize(s, 0.45f);
-    fadeEdges(s, rate);
-    return s;
+    return oneShot(kCoinTickSeconds, rate, 0.45f, [&](size_t, float t) {
+        return ping(t, 3100, 90) + 0.4f * ping(t, 4650, 120);
+    });
 }
 
 }  // namespace content
