@@ -129,8 +129,14 @@ void main() {
 #ifdef SHADOWS
     // Percentage-closer filtering: the four texels around the point are compared with it and
     // the answers blended by how near it lies to each, so edges come out smooth, not stepped.
+    // Surfaces turned from the sun need no look-up at all, and far ones (where a texel is
+    // smaller than a pixel) one.
     vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+    bool inMap = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    bool sunward = vSunLit.r + vSunLit.g + vSunLit.b > 0.0;
+    if (inMap && sunward && vDepth > 40.0) {
+        visible = texture(uShadowMap, p);
+    } else if (inMap && sunward) {
         vec2 texel = p.xy * uShadowMapSize - 0.5;
         vec2 f = fract(texel);
         vec3 corner = vec3((floor(texel) + 0.5) / uShadowMapSize, p.z);

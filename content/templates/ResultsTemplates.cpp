@@ -79,6 +79,7 @@ void RegisterResultsTemplates() {
         total->m_TextBox = Ref<engine::Text>(total->gameObject().AddComponent<engine::Text>());
         total->m_TextBox->fontSize = 30;
         total->m_TextBox->color = kAmber;
+        total->m_TextBox->alignment = engine::TextAnchor::MiddleLeft;
         modal->m_CurrencyDisplay = Ref<NumberDisplay>(total);
         modal->m_RewardParticleSystem = Ref<GameObject>(Element(reward->transform(), "RewardEffect", kCentre, {0, 0}, {10, 10}));
         modal->m_RewardParticleSystem->SetActive(false);
