@@ -5,8 +5,6 @@
 #include "content/audio/SoundBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "game/hud/HUDController.h"
-#include "game/match/DemoGameManagers.h"
 #include "game/match/ReadyToGO.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/TruckSounds.h"
@@ -62,11 +60,5 @@ void SoundPlacement::CountdownCaptions(ReadyToGO& ready) {
             onEnable(*caption, i + 1 == count ? SoundBank::kCountdownGo : SoundBank::kCountdownBeep, 0.8f, false);
 }
 
-void SoundPlacement::Hud(HUDController& hud) {
-    hud.m_PickupSound = SoundBank::Clip(SoundBank::kMissilePickup);
-    hud.m_CurrencyPickupSound = SoundBank::Clip(SoundBank::kCoinPickup);
-}
-
-void SoundPlacement::Match(DemoGameManagers& manager) { manager.nitroSoundClip = SoundBank::Clip(SoundBank::kNitro); }
 
 }  // namespace content

@@ -7,13 +7,12 @@ namespace vehicle {
 class CarController;
 }
 class ReadyToGO;
-class HUDController;
-class DemoGameManagers;
 
 namespace content {
 
-// Puts the sound bank's sounds where the game plays them: on trucks, shots, blasts, the
-// countdown captions and the HUD. Each call adds sources or sets clips; nothing plays yet.
+// Puts the sound bank's sounds where the game plays them: on trucks, shots, blasts and the
+// countdown captions (the pickups' collection effects and the nitro take theirs by name).
+// Each call adds sources or sets clips; nothing plays yet.
 class SoundPlacement {
 public:
     // The four engine layers, the gearbox and the tyres.
@@ -24,10 +23,6 @@ public:
     static void Blast(engine::GameObject& root, bool big);
     // A beep as each of the captions 3, 2, 1 shows, and a higher one for the last (GO!).
     static void CountdownCaptions(ReadyToGO& ready);
-    // The "collected" sounds of pickups and coins.
-    static void Hud(HUDController& hud);
-    // The nitro boost.
-    static void Match(DemoGameManagers& manager);
 };
 
 }  // namespace content

@@ -8,6 +8,15 @@
 
 namespace content {
 
+namespace {
+bool boostKeyDown() {
+    using engine::Input;
+    using engine::KeyCode;
+    return Input::GetKeyDown(KeyCode::LeftShift) || Input::GetKeyDown(KeyCode::RightShift) ||
+           Input::GetGamepadButtonDown(engine::GamepadButton::X);
+}
+}  // namespace
+
 void KeyboardControls::Update() {
     using engine::Input;
     using engine::KeyCode;
@@ -16,8 +25,12 @@ void KeyboardControls::Update() {
         if (Input::GetKeyDown(KeyCode::F)) hud->OnDownShootBullets();
         if (Input::GetKeyUp(KeyCode::F)) hud->OnUpShootBullets();
     }
-    if (Input::GetKeyDown(KeyCode::N))
-        if (auto* buttons = vehicle::MobileButtons::Instance()) buttons->FireNitroBoost();
+    if (auto* buttons = vehicle::MobileButtons::Instance()) {
+        if (Input::GetKeyDown(KeyCode::N))
+            buttons->OnNosButton();
+        else if (boostKeyDown() && !buttons->boostRunning())
+            buttons->OnNosButton();
+    }
     if (Input::GetKeyDown(KeyCode::C))
         if (auto* registry = vehicle::VehicleSceneManager::Instance())
             if (auto* camera = registry->activePlayerCamera.get()) camera->ChangeCamera();

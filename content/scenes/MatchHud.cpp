@@ -148,7 +148,6 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     controller->announcerModal = Ref<AnnouncerModal>(announcer);
     controller->m_PickupInfoText = Ref<engine::Text>(Label(root, "PickupInfo", "", 34, kAmber, kCentre, {0, -160}, {700, 50}));
     controller->m_AudioSource = Ref<engine::AudioSource>(canvas->AddComponent<engine::AudioSource>());
-    SoundPlacement::Hud(*controller);
     canvas->AddComponent<KeyboardControls>();
     AddSpeedAndClock(*canvas);
 

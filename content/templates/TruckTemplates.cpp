@@ -3,6 +3,8 @@
 #include "content/audio/SoundPlacement.h"
 
 #include "content/templates/GarageData.h"
+#include "content/templates/PickupTemplates.h"
+#include "content/templates/TruckPresentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefabs.h"
@@ -109,6 +111,7 @@ void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
     }
     engine::GameObject* gun = scene.CreateGameObject("Gun", &root.transform());
     gun->transform().setLocalPosition({0, 1.6f, look.length / 2 + 1.0f});
+    AddTruckPresentation(root, look);
 }
 
 // The name plate over the truck: a small world-space panel with name, flag and health bar.
@@ -144,8 +147,8 @@ void addRaceAndCombat(engine::GameObject& root, bool isBot) {
     combat->gun = engine::Ref<engine::GameObject>(root.transform().Find("Gun") ? &root.transform().Find("Gun")->gameObject() : nullptr);
     combat->isAI = isBot;
     combat->targetLayers = 1 << kVehiclesLayer;  // look ahead for trucks only
-    combat->developerMissileKey = false;  // Space fires from the stock (KeyboardControls)
     addPlate(root);
+    AddNosFlames(root);
 }
 
 TruckLook garageLook(size_t i) {

@@ -53,9 +53,6 @@ public:
     bool isAI = false;                                  // a bot (from the template)
     std::int32_t player = -1;                           // credited with rams and a bot's shots (-1: nobody)
     bool isLocalPlayer = false;                         // set by the vehicle spawner
-    // Space fires a free missile on the local truck (a developer's key); the game's trucks
-    // switch it off, since their Space fires from the stock through the HUD.
-    bool developerMissileKey = true;
     float lastHitTime = 0;                              // time of the last ram this truck dealt
     float hitDamage = 10;                               // a ram deals 1.5 x this
     // Layers the gun's target search looks at (every layer unless the scene narrows it).

@@ -24,7 +24,9 @@
 #include "game/combat/PlayerManager.h"
 #include "game/hud/HudMenuManager.h"
 #include "game/race/LevelsManager.h"
+#include "game/progress/PlayerDataController.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/MobileButtons.h"
 #include "kits/vehicle/VehicleCamera.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "tests/render/WindowFixture.h"
@@ -52,6 +54,11 @@ void Key(SDL_Scancode key, bool down) {
     e.key.keysym.sym = SDL_GetKeyFromScancode(key);
     e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     SDL_PushEvent(&e);
+}
+
+int NitroCharges() {
+    PlayerDataController* save = PlayerDataController::Instance.get();
+    return save ? save->playerData.NitrosCount : -1;
 }
 
 bool Borderless() {
@@ -98,7 +105,7 @@ TEST_F(PlayersKeys, EveryKeyDoesWhatItSaysAndTheRaceIsHeard) {
     director->autopilot = false;  // the keys drive
     director->statusLines = false;
 
-    int missilesBefore = 0, cameraBefore = 0;
+    int missilesBefore = 0, cameraBefore = 0, nitrosBefore = 0;
     bool borderlessBefore = false;
     auto car = [] { return PlayerCar(); };
     auto combat = [] { return PlayerCar() ? PlayerCar()->gameObject().GetComponent<PlayerManager>() : nullptr; };
@@ -113,6 +120,9 @@ TEST_F(PlayersKeys, EveryKeyDoesWhatItSaysAndTheRaceIsHeard) {
         // at a standstill the brake key backs the truck up
         {"Down brakes", SDL_SCANCODE_DOWN, {}, [&] { return car()->brakeInput() > 0.5f || car()->appliedInputs().reverse; }},
         {"S brakes", SDL_SCANCODE_S, {}, [&] { return car()->brakeInput() > 0.5f || car()->appliedInputs().reverse; }},
+        {"Shift boosts", SDL_SCANCODE_LSHIFT, {}, [&] { return vehicle::MobileButtons::Instance()->boostRunning(); }},
+        {"N fires a nitro charge", SDL_SCANCODE_N, [&] { nitrosBefore = NitroCharges(); },
+         [&] { return NitroCharges() == nitrosBefore - 1; }},
         {"Space fires a missile from the stock", SDL_SCANCODE_SPACE, [&] { missilesBefore = combat()->missileCollected(); },
          [&] { return combat()->missileCollected() == missilesBefore - 1; }},
         {"F holds the machine gun", SDL_SCANCODE_F, {}, [&] { return HudMenuManager::instance && HudMenuManager::instance->startShoot; }},
