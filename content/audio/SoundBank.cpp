@@ -54,6 +54,8 @@ std::vector<Entry> entries() {
 
 void SoundBank::Register() {
     for (Entry& e : entries()) {
+        // a sound already there under the name (a recording, a test's) is kept
+        if (engine::Resources::Has<engine::AudioClip>(e.name)) continue;
         // the clip keeps only its resource's short name ("Nitro"), as a recorded file would
         std::string shortName = std::string(e.name).substr(std::string("Sounds/").size());
         engine::Resources::Register<engine::AudioClip>(

@@ -32,8 +32,8 @@ public:
     static constexpr const char* kMenuClick = "Sounds/MenuClick";
     static constexpr const char* kCoinTick = "Sounds/CoinTick";
 
-    // Registers every sound (again after Resources::Clear) and makes the master volume follow
-    // the save's sound setting whenever a scene loads.
+    // Registers every sound not registered yet (again after Resources::Clear) and makes the
+    // master volume follow the save's sound setting whenever a scene loads.
     static void Register();
     // Every registered name, in the order above.
     static std::vector<std::string> Names();
