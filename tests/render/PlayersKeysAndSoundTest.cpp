@@ -117,9 +117,9 @@ TEST_F(PlayersKeys, EveryKeyDoesWhatItSaysAndTheRaceIsHeard) {
         {"Right steers right", SDL_SCANCODE_RIGHT, {}, [&] { return car()->steerInput() > 0.3f; }},
         {"D steers right", SDL_SCANCODE_D, {}, [&] { return car()->steerInput() > 0.3f; }},
         {"Ctrl pulls the handbrake", SDL_SCANCODE_LCTRL, {}, [&] { return car()->appliedInputs().handbrake > 0.5f; }},
-        // at a standstill the brake key backs the truck up
-        {"Down brakes", SDL_SCANCODE_DOWN, {}, [&] { return car()->brakeInput() > 0.5f || car()->appliedInputs().reverse; }},
-        {"S brakes", SDL_SCANCODE_S, {}, [&] { return car()->brakeInput() > 0.5f || car()->appliedInputs().reverse; }},
+        // the brakes (the anti-lock system eases them in pulses), or at a standstill reverse
+        {"Down brakes", SDL_SCANCODE_DOWN, {}, [&] { return car()->brakeInput() > 0.1f || car()->appliedInputs().reverse; }},
+        {"S brakes", SDL_SCANCODE_S, {}, [&] { return car()->brakeInput() > 0.1f || car()->appliedInputs().reverse; }},
         {"Shift boosts", SDL_SCANCODE_LSHIFT, {}, [&] { return vehicle::MobileButtons::Instance()->boostRunning(); }},
         {"N fires a nitro charge", SDL_SCANCODE_N, [&] { nitrosBefore = NitroCharges(); },
          [&] { return NitroCharges() == nitrosBefore - 1; }},
@@ -179,10 +179,11 @@ TEST_F(PlayersKeys, EveryKeyDoesWhatItSaysAndTheRaceIsHeard) {
                     return;
                 }
                 if (!passed[caseIndex]) passed[caseIndex] = c.changed();
-                // held for 15 frames (the gun: until the recording has its first fifth of a
-                // second, while the gun's charge lasts)
+                // held for 15 frames, or up to 90 until its effect shows (the gun: until the
+                // recording has its first fifth of a second, while the gun's charge lasts)
                 bool gun = c.key == SDL_SCANCODE_F;
-                if (frame - pressedAt < 15 || (gun && written() < shotFrom + kRate / 5)) return;
+                const long long held = frame - pressedAt;
+                if (held < 15 || (!passed[caseIndex] && held < 90) || (gun && written() < shotFrom + kRate / 5)) return;
                 if (gun) shotTo = written();
                 Key(c.key, false);
                 pressedAt = -1;
