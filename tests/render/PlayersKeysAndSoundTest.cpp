@@ -175,15 +175,17 @@ TEST_F(PlayersKeys, EveryKeyDoesWhatItSaysAndTheRaceIsHeard) {
                     if (c.before) c.before();
                     Key(c.key, true);
                     pressedAt = frame;
-                    if (c.key == SDL_SCANCODE_F) shotFrom = written();
                     return;
                 }
                 if (!passed[caseIndex]) passed[caseIndex] = c.changed();
-                // held for 15 frames, or up to 90 until its effect shows (the gun: until the
-                // recording has its first fifth of a second, while the gun's charge lasts)
-                bool gun = c.key == SDL_SCANCODE_F;
+                // the gun's sound: from the frame it starts firing, a fifth of a second of the
+                // recording (while its charge lasts)
+                const bool gun = c.key == SDL_SCANCODE_F;
+                if (gun && shotFrom == 0 && passed[caseIndex]) shotFrom = written();
+                const bool shotHeard = shotFrom > 0 && written() >= shotFrom + kRate / 5;
+                // held for 15 frames, or up to 90 until its effect shows
                 const long long held = frame - pressedAt;
-                if (held < 15 || (!passed[caseIndex] && held < 90) || (gun && written() < shotFrom + kRate / 5)) return;
+                if (held < 15 || (!passed[caseIndex] && held < 90) || (gun && !shotHeard && held < 600)) return;
                 if (gun) shotTo = written();
                 Key(c.key, false);
                 pressedAt = -1;
