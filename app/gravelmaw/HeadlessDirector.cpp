@@ -255,7 +255,7 @@ void HeadlessDirector::inMatchFrame() {
     if (autopilot && !autopilotOn_) attachAutopilot();
     double now = engine::Time::timeAsDouble();
     if (now >= nextStatus_) {
-        printStatus();
+        if (statusLines) printStatus();
         nextStatus_ += 1;
     }
     auto* manager = DemoGameManagers::Instance.get();

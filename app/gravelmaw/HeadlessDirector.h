@@ -26,6 +26,7 @@ public:
     int level = 1;
     std::function<void(const std::string&)> print;  // one line of output
     bool autopilot = true;  // false: the player drives (a window without --frames)
+    bool statusLines = true;  // a line a second while the match runs (headless runs only)
     std::string playerName;  // typed into the name panel before the start ("" keeps the saved name)
     bool quitWhenDone = true;  // false: the game stays in the menu after the match (a window)
 

@@ -1,5 +1,7 @@
 #include "content/templates/TruckTemplates.h"
 
+#include "content/audio/SoundPlacement.h"
+
 #include "content/templates/GarageData.h"
 #include "content/templates/PickupTemplates.h"
 #include "content/templates/TruckPresentation.h"
@@ -89,6 +91,7 @@ void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
     car->setup.maxSpeedKmh = look.maxSpeed;
     car->setup.tireGrip = look.grip;
     car->centerOfMass = engine::Vector3{0, 1.0f, 0};
+    SoundPlacement::Truck(root, *car);
     float halfTrack = look.width / 2 - 0.15f, axle = look.length / 2 - 1.0f;
     for (int i = 0; i < 4; ++i) {
         bool front = i < 2, left = i % 2 == 0;
