@@ -1,7 +1,8 @@
 // Opens one of the game's scenes in the window for a number of frames and writes what it
 // shows, for looking at scenes while they are built:
-//   render_scene_preview [SCENE | --race] [FRAMES] [PNG]   (default: the menu, 120 frames, preview.png)
-// --race starts from the menu and plays a single race in the first arena with the autopilot.
+//   render_scene_preview [SCENE | --race[N]] [FRAMES] [PNG]   (default: the menu, 120 frames, preview.png)
+// --race starts from the menu and plays a single race in arena N (1-4, default 1) with the
+// autopilot.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,15 +23,18 @@ int main(int argc, char** argv) {
     o.screenshot = argc > 3 ? argv[3] : "preview.png";
     o.sound = false;
     o.realClock = false;  // the same frames every run
+    o.shadows = std::getenv("GM_NO_SHADOWS") == nullptr;
     content::RegisterGameContent();
     CountriesFlags::RegisterFlagImages(GM_ASSETS_DIR "/flags");
-    if (scene == "--race") {
+    if (scene.rfind("--race", 0) == 0) {
         engine::Engine& eng = engine::Engine::get();
         engine::SceneManager::LoadScene(content::kMenuSceneName);
         eng.Tick();
         engine::GameObject* o2 = eng.scene().CreateGameObject("HeadlessDirector");
         engine::DontDestroyOnLoad(o2);
-        o2->AddComponent<HeadlessDirector>()->print = [](const std::string&) {};
+        auto* director = o2->AddComponent<HeadlessDirector>();
+        director->print = [](const std::string&) {};
+        if (scene.size() > 6) director->arena = std::atoi(scene.c_str() + 6);
     } else {
         engine::SceneManager::LoadScene(scene);
     }

@@ -1,5 +1,6 @@
 #include "content/scenes/ArenaScene.h"
 
+#include "content/scenes/MatchClock.h"
 #include "content/scenes/MatchHud.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GarageData.h"
@@ -128,13 +129,10 @@ void buildArena(engine::Scene& scene, const std::string& file) {
         engine::Debug::LogError(error);
         return;
     }
-    GameObject* sun = scene.CreateGameObject("Sun");
-    sun->transform().setRotation(Quaternion::Euler(50, -30, 0));
-    sun->AddComponent<engine::Light>();
-
+    BuildSky(scene, layout);
     BuiltTrack track = BuildTrack(scene, layout);
     LevelsManager* levels = buildLevels(scene, layout, track);
-    buildFinish(scene, layout);
+    if (layout.timedMatch <= 0) buildFinish(scene, layout);
     scene.CreateGameObject("CheckPointController")->AddComponent<CheckPointController>();
     buildVehicleKit(scene);
 
@@ -176,6 +174,7 @@ void buildArena(engine::Scene& scene, const std::string& file) {
     manager->msgsList = {"GET READY TO FIGHT", "THE LAST TRUCK IN LINE IS OUT", "YOU ARE LAST: MOVE UP",
                          "LAST TRUCK STANDING: YOU WIN"};
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
+    if (layout.timedMatch > 0) BuildMatchClock(scene, *levels, layout.timedMatch);
 }
 
 }  // namespace
@@ -184,7 +183,10 @@ std::string ContentDataDir() { return dataDir(); }
 void SetContentDataDir(const std::string& dir) { dataDir() = dir; }
 
 void RegisterArenaScenes() {
-    engine::SceneManager::Register("StadiumRaceTrack", [](engine::Scene& scene) { buildArena(scene, "stadium.json"); });
+    for (const ArenaSceneFile& arena : kArenaSceneFiles) {
+        std::string file = arena.file;
+        engine::SceneManager::Register(arena.scene, [file](engine::Scene& scene) { buildArena(scene, file); });
+    }
 }
 
 }  // namespace content
