@@ -61,7 +61,8 @@ void MeshBuilder::Box2(Vector3 centre, Vector3 size, Color sides, Color top, Qua
     Quad(corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1), corner(-1, -1, 1), top * 0.6f, ay * -1.0f);
 }
 
-void MeshBuilder::Cylinder(Vector3 centre, float radius, float height, Color colour, int segments, Quaternion rotation) {
+void MeshBuilder::Cylinder(Vector3 centre, float radius, float height, Color colour, int segments, Quaternion rotation,
+                           bool caps) {
     const Vector3 up = rotation * Vector3::up();
     const Vector3 top = centre + up * (height / 2), bottom = centre - up * (height / 2);
     auto rim = [&](int k) {
@@ -72,6 +73,7 @@ void MeshBuilder::Cylinder(Vector3 centre, float radius, float height, Color col
         Vector3 r0 = rim(k), r1 = rim(k + 1);
         Vector3 mid = (r0 + r1).normalized();
         Quad(bottom + r0, top + r0, top + r1, bottom + r1, colour, mid);
+        if (!caps) continue;
         Triangle(top, top + r0, top + r1, colour * 1.05f, up);
         Triangle(bottom, bottom + r1, bottom + r0, colour * 0.7f, up * -1.0f);
     }

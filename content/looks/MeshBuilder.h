@@ -29,9 +29,10 @@ public:
     // the four sides, `top` on the top and bottom.
     void Box2(engine::Vector3 centre, engine::Vector3 size, engine::Color sides, engine::Color top,
               engine::Quaternion rotation = engine::Quaternion::identity());
-    // Upright along the rotation's y: radius, full height, `segments` around.
+    // Upright along the rotation's y: radius, full height, `segments` around; `caps` closes the
+    // ends (leave them open where nobody sees them: tree trunks, tyres inside a stack).
     void Cylinder(engine::Vector3 centre, float radius, float height, engine::Color colour, int segments = 10,
-                  engine::Quaternion rotation = engine::Quaternion::identity());
+                  engine::Quaternion rotation = engine::Quaternion::identity(), bool caps = true);
     // A cone standing on its base centre, pointing up.
     void Cone(engine::Vector3 base, float radius, float height, engine::Color colour, int segments = 8);
 

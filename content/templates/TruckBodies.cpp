@@ -1,5 +1,6 @@
 #include "content/templates/TruckBodies.h"
 
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -150,13 +151,18 @@ void AddWheelLook(engine::GameObject& tyre) {
     if (!kept) {
         MeshBuilder b;
         const Quaternion axle = Quaternion::Euler(0, 0, 90);
-        b.Cylinder({0, 0, 0}, 0.55f, 0.55f, Color(0.08f, 0.08f, 0.08f, 1), 14, axle);
+        b.Cylinder({0, 0, 0}, 0.55f, 0.55f, Color(0.08f, 0.08f, 0.08f, 1), 12, axle, false);
         for (float side : {-1.0f, 1.0f}) {
-            b.Cylinder({side * 0.28f, 0, 0}, 0.33f, 0.02f, Color(0.62f, 0.63f, 0.65f, 1), 10, axle);
-            // spokes across the rim and a hub: the turning shows
-            for (float a : {0.0f, 60.0f, 120.0f})
-                b.Box({side * 0.3f, 0, 0}, {0.03f, 0.56f, 0.09f}, Color(0.35f, 0.35f, 0.37f, 1), Quaternion::Euler(a, 0, 0));
-            b.Box({side * 0.31f, 0, 0}, {0.04f, 0.16f, 0.16f}, Color(0.85f, 0.75f, 0.2f, 1));
+            // the rim's face, then spokes and a hub on it: the turning shows
+            const Vector3 face{side * 0.28f, 0, 0};
+            const Color rim{0.62f, 0.63f, 0.65f, 1};
+            for (int k = 0; k < 8; ++k) {
+                float a0 = 0.785398f * static_cast<float>(k), a1 = a0 + 0.785398f;
+                b.Triangle(face, face + Vector3{0, std::cos(a0), std::sin(a0)} * 0.5f, face + Vector3{0, std::cos(a1), std::sin(a1)} * 0.5f,
+                           k % 2 ? rim : rim * 0.8f, {side, 0, 0});
+            }
+            for (float a : {0.0f, 90.0f})
+                b.Box(face + Vector3{side * 0.02f, 0, 0}, {0.03f, 0.8f, 0.09f}, Color(0.3f, 0.3f, 0.32f, 1), Quaternion::Euler(a, 0, 0));
         }
         kept = b.Build("Wheel");
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/looks/MeshBuilder.h"
+#include "content/looks/MeshChunks.h"
 #include "content/looks/ProceduralTextures.h"
 #include "content/tracks/TrackScenery.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,7 @@ using engine::Vector3;
 constexpr size_t kApproach = 30;
 constexpr float kKerbWidth = 1.0f;
 constexpr float kTextureRepeat = 8.0f;  // metres of road per asphalt tile
+constexpr size_t kChunkPoints = 24;     // centre-line points (about 100 m) a drawn stretch
 
 void quad(std::vector<int>& tris, int a, int b, int c, int d) { tris.insert(tris.end(), {a, b, c, a, c, d}); }
 
@@ -93,11 +95,12 @@ void addRoadView(engine::Scene& scene, const TrackLayout& t, engine::Transform* 
 }
 
 // Red and white kerbs along both edges of the road, a block every point.
-void addKerbs(MeshBuilder& b, const TrackLayout& t) {
+void addKerbs(MeshChunks& chunks, const TrackLayout& t) {
     const size_t n = t.centerLine.size();
     for (size_t i = 0; i < n; ++i) {
         size_t j = (i + 1) % n;
         const Color c = i % 2 ? Color(0.85f, 0.1f, 0.08f, 1) : Color(0.95f, 0.95f, 0.95f, 1);
+        MeshBuilder& b = chunks.at(i);
         for (float side : {-1.0f, 1.0f}) {
             float hi = t.widthAt(i) / 2, hj = t.widthAt(j) / 2;
             Vector3 lift{0, 0.03f, 0};
@@ -120,7 +123,7 @@ std::vector<bool> nearBridge(const std::vector<bool>& overRoad) {
 
 // The walls in blocks of two colours, and below them either a grassed bank sloping down to the
 // ground or, where the road crosses over itself, a deck on pillars.
-void addWalls(MeshBuilder& b, const TrackLayout& t, const std::vector<bool>& overRoad) {
+void addWalls(MeshChunks& chunks, const TrackLayout& t, const std::vector<bool>& overRoad) {
     const size_t n = t.centerLine.size();
     const Vector3 up{0, t.wallHeight, 0};
     const Color deck{0.55f, 0.54f, 0.52f, 1}, bank = t.look.ground * 0.8f;
@@ -129,6 +132,7 @@ void addWalls(MeshBuilder& b, const TrackLayout& t, const std::vector<bool>& ove
         size_t j = (i + 1) % n;
         const Color c = (i / 4) % 2 ? t.look.wallA : t.look.wallB;
         const bool onPillars = overRoad[i] || overRoad[j];
+        MeshBuilder& b = chunks.at(i);
         for (float side : {-1.0f, 1.0f}) {
             WallFoot a = wallFoot(t, i, side), e = wallFoot(t, j, side);
             Vector3 toRoad = t.rightAt(i) * -side;
@@ -157,7 +161,7 @@ void addWalls(MeshBuilder& b, const TrackLayout& t, const std::vector<bool>& ove
 }
 
 // Pillars under a bridge and its approaches, kept off the road below.
-void addPillars(MeshBuilder& b, const TrackLayout& t, const std::vector<bool>& overRoad) {
+void addPillars(MeshChunks& chunks, const TrackLayout& t, const std::vector<bool>& overRoad) {
     const size_t n = t.centerLine.size();
     const Color concrete{0.6f, 0.59f, 0.56f, 1};
     const std::vector<bool> approach = nearBridge(overRoad);
@@ -171,7 +175,7 @@ void addPillars(MeshBuilder& b, const TrackLayout& t, const std::vector<bool>& o
             for (size_t j = 0; j < n && !blocksRoad; ++j)
                 blocksRoad = t.centerLine[j].y < top - 2 && flatDistance(foot, t.centerLine[j]) < t.widthAt(j) / 2 + t.wallThickness + 2;
             if (blocksRoad) continue;
-            b.Box({foot.x, top / 2, foot.z}, {1.6f, top, 1.6f}, concrete);
+            chunks.at(i).Box({foot.x, top / 2, foot.z}, {1.6f, top, 1.6f}, concrete);
         }
     }
 }
@@ -211,16 +215,17 @@ void addStartLine(MeshBuilder& b, const TrackLayout& t) {
 
 void addVisuals(engine::Scene& scene, const TrackLayout& t, engine::Transform* root) {
     addRoadView(scene, t, root);
-    MeshBuilder edges;
+    const size_t n = t.centerLine.size();
+    MeshChunks edges(n, kChunkPoints);
     addKerbs(edges, t);
-    addStartLine(edges, t);
-    meshView(scene, "KerbsView", root, edges.Build("Kerbs"));
-    MeshBuilder walls;
+    addStartLine(edges.at(0), t);
+    edges.Emit(scene, root, "KerbsView");
+    MeshChunks walls(n, kChunkPoints);
     const std::vector<bool> overRoad = PassesOverRoad(t);
     addWalls(walls, t, overRoad);
     addPillars(walls, t, overRoad);
-    addStartGantry(walls, t);
-    meshView(scene, "WallsView", root, walls.Build("Walls"));
+    addStartGantry(walls.at(0), t);
+    walls.Emit(scene, root, "WallsView");
     BuildScenery(scene, t, root);
 }
 
@@ -318,8 +323,9 @@ BuiltTrack BuildTrack(engine::Scene& scene, const TrackLayout& layout) {
     WallMesh(layout, vertices, triangles);
     t.walls->AddComponent<engine::MeshCollider>()->setMesh(std::move(vertices), std::move(triangles));
 
-    addGround(scene, layout, root);
+    // the ground is drawn last: where the road and the walls cover it, it costs nothing
     addVisuals(scene, layout, root);
+    addGround(scene, layout, root);
 
     t.waypoints = route(scene, "Waypoints", layout.waypoints, root);
     for (size_t i = 0; i < layout.botRoutes.size(); ++i)

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "content/looks/MeshBuilder.h"
+#include "content/looks/MeshChunks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -50,11 +51,11 @@ Quaternion facing(const Vector3& from, const Vector3& to) {
 
 void tree(MeshBuilder& b, const Vector3& at, float size, Color leaves, Dice& dice) {
     const Color bark{0.35f, 0.24f, 0.14f, 1};
-    b.Cylinder(at + Vector3{0, 1.5f * size, 0}, 0.25f * size, 3 * size, bark, 5);
+    b.Cylinder(at + Vector3{0, 1.5f * size, 0}, 0.25f * size, 3 * size, bark, 4, Quaternion::identity(), false);
     Color tint = leaves * dice.range(0.8f, 1.15f);
     if (dice.range(0, 1) < 0.6f) {  // a pine: stacked cones
-        b.Cone(at + Vector3{0, 2.2f * size, 0}, 2.2f * size, 4.5f * size, tint, 7);
-        b.Cone(at + Vector3{0, 4.6f * size, 0}, 1.6f * size, 3.5f * size, tint * 1.1f, 7);
+        b.Cone(at + Vector3{0, 2.2f * size, 0}, 2.2f * size, 4.5f * size, tint, 6);
+        b.Cone(at + Vector3{0, 4.6f * size, 0}, 1.6f * size, 3.5f * size, tint * 1.1f, 6);
     } else {  // a broadleaf: a rough ball of boxes
         for (int k = 0; k < 3; ++k)
             b.Box(at + Vector3{dice.range(-0.8f, 0.8f) * size, (4.2f + 0.6f * static_cast<float>(k)) * size, dice.range(-0.8f, 0.8f) * size},
@@ -66,29 +67,41 @@ void tree(MeshBuilder& b, const Vector3& at, float size, Color leaves, Dice& dic
 void tyreStack(MeshBuilder& b, const Vector3& at, Dice& dice) {
     const Color rubber{0.07f, 0.07f, 0.08f, 1};
     const Color band = dice.range(0, 1) < 0.5f ? Color(0.9f, 0.1f, 0.08f, 1) : Color(0.95f, 0.95f, 0.95f, 1);
-    int high = 3 + static_cast<int>(dice.range(0, 2.99f));
-    for (int k = 0; k < high; ++k) b.Cylinder(at + Vector3{0, 0.25f + 0.5f * static_cast<float>(k), 0}, 0.6f, 0.48f, k == high - 1 ? band : rubber, 10);
+    int high = 2 + static_cast<int>(dice.range(0, 1.99f));
+    for (int k = 0; k < high; ++k)
+        b.Cylinder(at + Vector3{0, 0.25f + 0.5f * static_cast<float>(k), 0}, 0.6f, 0.48f, k == high - 1 ? band : rubber, 8,
+                   Quaternion::identity(), k == high - 1);
 }
 
-// A stand of rising rows with a roof, its seats full of a crowd in many colours.
+// A stand of rising rows under a roof, its seats full of a crowd in many colours. Each row is
+// a riser and a tread, the ends close the steps, so no surface hides behind another.
 void grandstand(MeshBuilder& b, const Vector3& at, const Quaternion& towardsRoad, Dice& dice) {
     const Vector3 ahead = towardsRoad * Vector3::forward(), right = towardsRoad * Vector3::right();
-    const float length = 40;
-    const Color frame{0.5f, 0.52f, 0.56f, 1}, roof{0.75f, 0.15f, 0.12f, 1};
+    const float half = 20, rowDepth = 1.4f, rise = 0.9f;
     const int rows = 8;
+    const Color concrete{0.62f, 0.63f, 0.66f, 1}, roof{0.75f, 0.15f, 0.12f, 1};
+    auto point = [&](float s, float back, float up) { return at + right * s - ahead * back + Vector3{0, up, 0}; };
     for (int r = 0; r < rows; ++r) {
-        float back = static_cast<float>(r) * 1.4f, up = 1 + static_cast<float>(r) * 0.9f;
-        b.Box(at - ahead * back + Vector3{0, up / 2, 0}, {length, up, 1.4f}, frame, towardsRoad);
-        // the crowd on this row: blocks of people in their colours
-        for (float s = -length / 2 + 1; s < length / 2 - 1; s += 1.3f) {
-            Color shirt(dice.range(0.1f, 1), dice.range(0.1f, 1), dice.range(0.1f, 1), 1);
-            b.Box(at - ahead * back + right * s + Vector3{0, up + 0.45f, 0}, {0.7f, 0.9f, 0.5f}, shirt, towardsRoad);
+        const float front = static_cast<float>(r) * rowDepth, low = static_cast<float>(r) * rise, high = low + rise;
+        b.Quad(point(-half, front, low), point(half, front, low), point(half, front, high), point(-half, front, high),
+               concrete * 0.85f, ahead);
+        b.Quad(point(-half, front, high), point(half, front, high), point(half, front + rowDepth, high),
+               point(-half, front + rowDepth, high), concrete, Vector3::up());
+        for (float side : {-1.0f, 1.0f})
+            b.Quad(point(side * half, front, 0), point(side * half, front + rowDepth, 0), point(side * half, front + rowDepth, high),
+                   point(side * half, front, high), concrete * 0.7f, right * side);
+        // the crowd on this row, seen from the road: a figure in its colours every 1.3 m
+        for (float s = -half + 1; s < half - 1; s += 1.3f) {
+            Color shirt(dice.range(0.25f, 0.9f), dice.range(0.25f, 0.9f), dice.range(0.25f, 0.9f), 1);
+            Vector3 l = point(s - 0.35f, front + 0.5f, high), r2 = point(s + 0.35f, front + 0.5f, high), head{0, 0.9f, 0};
+            b.Quad(l, r2, r2 + head, l + head, shirt, ahead);
         }
     }
-    const float depth = static_cast<float>(rows) * 1.4f, top = 1 + static_cast<float>(rows) * 0.9f + 3.5f;
-    for (float s : {-length / 2, 0.0f, length / 2})
-        b.Box(at - ahead * (depth - 0.7f) + right * s + Vector3{0, top / 2, 0}, {0.6f, top, 0.6f}, frame, towardsRoad);
-    b.Box(at - ahead * (depth / 2 - 0.7f) + Vector3{0, top, 0}, {length + 2, 0.4f, depth + 2}, roof, towardsRoad);
+    const float depth = static_cast<float>(rows) * rowDepth, top = static_cast<float>(rows) * rise + 3.5f;
+    b.Quad(point(-half, depth, 0), point(half, depth, 0), point(half, depth, top), point(-half, depth, top), concrete * 0.6f,
+           ahead * -1.0f);
+    for (float s : {-half, 0.0f, half}) b.Box(point(s, depth - 0.3f, top / 2), {0.6f, top, 0.6f}, concrete * 0.8f, towardsRoad);
+    b.Box(point(0, depth / 2 - 0.7f, top), {2 * half + 2, 0.4f, depth + 2}, roof, towardsRoad);
 }
 
 // A board on two legs facing the road, in one of a few sponsors' colour schemes.
@@ -113,68 +126,68 @@ Vector3 beside(const TrackLayout& t, size_t i, float side, float out) {
     return {edge.x, 0, edge.z};
 }
 
-void placeTrees(MeshBuilder& b, const TrackLayout& t, Dice& dice) {
+void placeTrees(MeshChunks& b, const TrackLayout& t, Dice& dice) {
     const size_t n = t.centerLine.size();
     for (int k = 0, tries = 0; k < t.scenery.trees && tries < t.scenery.trees * 20; ++tries) {
         size_t i = dice.index(n);
         float side = dice.range(0, 1) < 0.5f ? -1.0f : 1.0f;
         Vector3 at = beside(t, i, side, dice.range(10, 70));
         if (clearance(t, at) < 8) continue;
-        tree(b, at, dice.range(0.8f, 1.4f), t.look.treeLeaves, dice);
+        tree(b.at(i), at, dice.range(0.8f, 1.4f), t.look.treeLeaves, dice);
         ++k;
     }
 }
 
-void placeTyreStacks(MeshBuilder& b, const TrackLayout& t, Dice& dice) {
+void placeTyreStacks(MeshChunks& b, const TrackLayout& t, Dice& dice) {
     const size_t n = t.centerLine.size();
     for (int k = 0, tries = 0; k < t.scenery.tyreStacks && tries < t.scenery.tyreStacks * 30; ++tries) {
         size_t i = dice.index(n);
         float bend = turn(t, i);
         if (std::fabs(bend) < 0.05f || t.centerLine[i].y > 0.5f) continue;  // the outside of bends, on the ground
         float side = bend > 0 ? 1.0f : -1.0f;
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < 2; ++s) {
             Vector3 at = beside(t, (i + static_cast<size_t>(s)) % n, side, 1.2f + 1.3f * static_cast<float>(s % 2));
             if (clearance(t, at) < 0.6f) continue;
-            tyreStack(b, at, dice);
+            tyreStack(b.at(i), at, dice);
         }
         ++k;
     }
 }
 
-void placeStands(MeshBuilder& b, const TrackLayout& t, Dice& dice) {
+void placeStands(MeshChunks& b, const TrackLayout& t, Dice& dice) {
     const size_t n = t.centerLine.size();
     for (int k = 0; k < t.scenery.grandstands; ++k) {
         // by the start, one after another along the straight, on the side away from the bends
         size_t i = (n + static_cast<size_t>(k) * 12 + n - 6) % n;
         float side = k % 2 == 0 ? 1.0f : -1.0f;
         if (turn(t, 0) > 0) side = -side;
-        Vector3 at = beside(t, i, side, 6);
-        if (clearance(t, at) < 4 || t.centerLine[i].y > 0.5f) continue;
-        grandstand(b, at, facing(at, t.centerLine[i]), dice);
+        Vector3 at = beside(t, i, side, 10);
+        if (clearance(t, at) < 8 || t.centerLine[i].y > 0.5f) continue;
+        grandstand(b.at(i), at, facing(at, t.centerLine[i]), dice);
     }
 }
 
-void placeSigns(MeshBuilder& b, const TrackLayout& t, Dice& dice) {
+void placeSigns(MeshChunks& b, const TrackLayout& t, Dice& dice) {
     const size_t n = t.centerLine.size();
     for (int k = 0; k < t.scenery.signs; ++k) {
         size_t i = (static_cast<size_t>(k) * n / static_cast<size_t>(std::max(1, t.scenery.signs)) + n / 17) % n;
         float side = turn(t, i) > 0 ? 1.0f : -1.0f;  // where drivers look: the outside of the bend
         Vector3 at = beside(t, i, side, 4);
         if (clearance(t, at) < 2.5f || t.centerLine[i].y > 0.5f) continue;
-        sign(b, at, facing(at, t.centerLine[i]), dice);
+        sign(b.at(i), at, facing(at, t.centerLine[i]), dice);
     }
 }
 }  // namespace
 
 void BuildScenery(engine::Scene& scene, const TrackLayout& layout, engine::Transform* root) {
     Dice dice(layout.scenery.seed);
-    MeshBuilder b;
+    // stretches of about 100 m of the lap: the renderer leaves out the ones out of sight
+    MeshChunks b(layout.centerLine.size(), 24);
     placeTrees(b, layout, dice);
     placeTyreStacks(b, layout, dice);
     placeStands(b, layout, dice);
     placeSigns(b, layout, dice);
-    if (b.empty()) return;
-    scene.CreateGameObject("Scenery", root)->AddComponent<engine::MeshRenderer>()->mesh = b.Build("Scenery");
+    b.Emit(scene, root, "Scenery");
 }
 
 }  // namespace content
