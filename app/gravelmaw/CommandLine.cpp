@@ -12,13 +12,13 @@ bool parseNumber(const std::string& s, T& out) {
 
 const char* CommandLine::Usage() {
     return "usage: gravelmaw [--headless] [--frames N] [--data-dir DIR] [--seed N]\n"
-           "                 [--mode single-race|time-trial|levels] [--arena N] [--level N]\n"
+           "                 [--mode single-race|time-trial|levels|demolition] [--arena N] [--level N]\n"
            "                 [--server HOST:PORT] [--screenshot FILE]\n"
            "  --headless      play without a window (text output)\n"
            "  --frames N      run N frames, then quit\n"
            "  --data-dir DIR  keep the save file and settings in DIR\n"
            "  --seed N        seed the random source, so a run can be repeated\n"
-           "  --mode M        the match to play: single-race (default), time-trial or levels\n"
+           "  --mode M        the match to play: single-race (default), time-trial, levels or demolition\n"
            "  --arena N       arena 1-4 for single race and time trial (default 1)\n"
            "  --level N       level 1-15 for the levels mode (default 1)\n"
            "  --server H:P    the room server for online play (default 127.0.0.1:5055)\n"
@@ -56,8 +56,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.seed = s;
         } else if (a == "--mode") {
             if (!value(cl.mode)) break;
-            if (cl.mode != "single-race" && cl.mode != "time-trial" && cl.mode != "levels")
-                cl.error = "--mode takes single-race, time-trial or levels";
+            if (cl.mode != "single-race" && cl.mode != "time-trial" && cl.mode != "levels" && cl.mode != "demolition")
+                cl.error = "--mode takes single-race, time-trial, levels or demolition";
         } else if (a == "--arena" || a == "--level") {
             if (!value(v)) break;
             int n = 0;

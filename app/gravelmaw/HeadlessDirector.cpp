@@ -1,6 +1,7 @@
 #include "app/gravelmaw/HeadlessDirector.h"
 
 #include "app/gravelmaw/Autopilot.h"
+#include "content/scenes/ArenaScene.h"
 #include "content/scenes/LevelsScene.h"
 
 #include <cstdio>
@@ -47,6 +48,7 @@ bool HeadlessDirector::ParseMode(const std::string& text, Mode& mode) {
     if (text == "single-race") mode = Mode::SingleRace;
     else if (text == "time-trial") mode = Mode::TimeTrial;
     else if (text == "levels") mode = Mode::Levels;
+    else if (text == "demolition") mode = Mode::Demolition;
     else return false;
     return true;
 }
@@ -89,7 +91,7 @@ bool HeadlessDirector::levelIsOpen() {
 void HeadlessDirector::chooseMode() {
     auto* data = save();
     MultiPlayerGame::isTimeTrial = mode == Mode::TimeTrial;
-    MultiPlayerGame::isDemolition = false;
+    MultiPlayerGame::isDemolition = mode == Mode::Demolition;
     MultiPlayerGame::isLastManStandingMode = false;
     MultiPlayerGame::isLevelMode = mode == Mode::Levels;
     const char* name = "SingleRace";
@@ -110,7 +112,9 @@ void HeadlessDirector::chooseMode() {
             data->CurrentEnvironment = arena;
         }
         if (mode == Mode::TimeTrial) name = "TimeTrial";
-        levelsToLoad_ = ArenaScene(arena);
+        levelsToLoad_ = scene.empty() ? ArenaScene(arena) : scene;
+        // the demolition arena: the lobby's fifth arena, fought against bots once nobody joins
+        if (mode == Mode::Demolition) name = "Demolition", levelsToLoad_ = content::kDemolitionScene;
     }
     analytics::Analytics::CustomEvent("GameMode", {{"Mode", name}});
     if (data) {
@@ -135,7 +139,7 @@ void HeadlessDirector::offlineStart() {
     MultiPlayerGame::isSinglePlayer = true;
     MultiPlayerGame::setAIData();
     room().SetOfflineMode(true);
-    room().JoinRandomRoom({{"gameType", rooms::Value(1)}}, 4);
+    room().JoinRandomRoom({{"gameType", rooms::Value(mode == Mode::Demolition ? 3 : 1)}}, 4);
 }
 
 void HeadlessDirector::OnJoinedRoom() {

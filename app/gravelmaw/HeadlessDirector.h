@@ -13,12 +13,14 @@ class GameOverMenuManager;
 // autopilot drive, prints a line per second of game time, then the results, and quits.
 class HeadlessDirector : public rooms::RoomCallbacks {
 public:
-    enum class Mode { SingleRace, TimeTrial, Levels };
+    enum class Mode { SingleRace, TimeTrial, Levels, Demolition };
     static bool ParseMode(const std::string& text, Mode& mode);
 
     Mode mode = Mode::SingleRace;
     int arena = 1;
     int level = 1;
+    // A race scene by name instead of the arena's (the race tracks that are no arena card).
+    std::string scene;
     std::function<void(const std::string&)> print;  // one line of output
     bool autopilot = true;  // false: the player drives (a window without --frames)
 

@@ -16,6 +16,7 @@ inline constexpr ArenaSceneFile kArenaSceneFiles[] = {
     {"Race_Track_01", "docks.json"},        {"Race_Track_03_Final", "summit.json"},
     {"DemolitionArena", "demolition.json"},
 };
+inline constexpr const char* kDemolitionScene = "DemolitionArena";  // the lobby's fifth arena
 void RegisterArenaScenes();
 
 // The data folder (tracks); a setting, by default the source tree's content/data.

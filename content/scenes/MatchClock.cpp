@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/hud/HudMenuManager.h"
 #include "game/race/Level.h"
 #include "game/race/LevelsManager.h"
 #include "game/race/Timer.h"
@@ -15,7 +16,9 @@ void BuildMatchClock(engine::Scene& scene, LevelsManager& levels, float seconds)
         arena->isTimedMission = true;
         arena->time = seconds;
     }
-    engine::GameObject* shown = scene.Find("DemolitionTimer");
+    engine::GameObject* canvas = scene.Find("HUD Canvas");
+    auto* hud = canvas ? canvas->GetComponent<HudMenuManager>() : nullptr;
+    engine::GameObject* shown = hud ? hud->demolitionTimer.get() : nullptr;
     if (!shown) return;
     ui::Panel(shown->transform(), "Backdrop", engine::Color(0, 0, 0, 0.45f), ui::kCentre, {0, 0}, {260, 60});
     auto* timer = shown->AddComponent<Timer>();

@@ -80,15 +80,16 @@ protected:
 
 // --- every level as built ---------------------------------------------------------------------
 
-// The road surface (not a wall top) lies under a point, and no road lies under the origin.
+// The road surface (not a wall top) is what a truck dropped here lands on first.
 bool OnTheRoad(const Vector3& at) {
-    bool road = false;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(at + Vector3{0, 30, 0}, Vector3::down(), 60)) {
-        if (!hit.collider || hit.collider->gameObject().name != "Road") continue;
-        if (hit.point.y > 0.5f) return false;  // on a wall
-        road = true;
+    const engine::RaycastHit* top = nullptr;
+    auto hits = engine::Physics::RaycastAll(at + Vector3{0, 30, 0}, Vector3::down(), 60);
+    for (const engine::RaycastHit& hit : hits) {
+        if (!hit.collider) continue;
+        const std::string& name = hit.collider->gameObject().name;
+        if ((name == "Road" || name == "Walls") && (!top || hit.point.y > top->point.y)) top = &hit;
     }
-    return road;
+    return top && top->collider->gameObject().name == "Road";
 }
 
 // A truck standing here, 2.5 units wide, has its wheels on the road on both sides.
