@@ -515,6 +515,7 @@ void buildLevelsScene(engine::Scene& scene) {
 }  // namespace
 
 int LevelCount() { return static_cast<int>(std::size(kLadder)); }
+const char* LevelLayout(int number) { return number >= 1 && number <= LevelCount() ? kLadder[number - 1].track : ""; }
 
 void RegisterLevelsScene() { engine::SceneManager::Register(MConstants::Env_1, buildLevelsScene); }
 

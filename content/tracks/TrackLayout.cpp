@@ -175,8 +175,10 @@ float TrackLayout::widthAt(size_t i) const { return i < widths.size() ? widths[i
 float TrackLayout::bankAt(size_t i) const { return i < banks.size() ? banks[i] : 0.0f; }
 
 Vector3 TrackLayout::acrossAt(size_t i, float side) const {
-    const float b = bankAt(i) * kPi / 180;
-    return centerLine[i] + rightAt(i) * (side * std::cos(b)) + Vector3{0, side * std::sin(b), 0};
+    // a banked road turns about its lower edge, so no part of it sinks below the centre line's
+    // height (and into the ground beside it)
+    const float b = bankAt(i) * kPi / 180, half = widthAt(i) / 2;
+    return centerLine[i] + rightAt(i) * (side * std::cos(b)) + Vector3{0, side * std::sin(b) + half * std::fabs(std::sin(b)), 0};
 }
 
 TrackLayout TrackLayout::FromFile(const std::string& path, std::string& error) {

@@ -67,7 +67,8 @@ struct TrackLayout {
     float widthAt(size_t centerIndex) const;
     float bankAt(size_t centerIndex) const;
     // A point across the road surface: `side` metres right of the centre (negative: left),
-    // following the bank.
+    // following the bank, which lifts the outer edge and leaves the lower one at the centre
+    // line's height.
     engine::Vector3 acrossAt(size_t centerIndex, float side) const;
 
     // Reads a layout file; on a missing or malformed file `error` says why and the layout is

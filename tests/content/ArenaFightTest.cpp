@@ -90,8 +90,10 @@ TEST_F(ArenaFight, ShotsAndBlastsGoBackToThePoolSoTheSceneStopsGrowing) {
         peak = std::max(peak, n);
         if (at20 == 0 && engine::Time::time() >= 36) at20 = peak;
     }
-    // after the first twenty seconds of the fight the pool holds enough copies for it
-    EXPECT_LE(peak, at20 + 8) << "objects kept piling up: " << at20 << " then " << peak;
+    // after the first twenty seconds of the fight the pool holds enough copies for it; the count
+    // still swings by about one wreck (its pieces and effects) with the moment it is read, while
+    // a leak would add a wreck every three seconds
+    EXPECT_LE(peak, at20 + 16) << "objects kept piling up: " << at20 << " then " << peak;
     EXPECT_GE(wrecks, 15);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -172,6 +173,9 @@ void ExpectLevelBuiltForPlay(int number) {
 
 TEST_F(LevelsScene, EveryLevelIsBuiltForPlayAndOnlyTheChosenOneIsOn) {
     ASSERT_GE(content::LevelCount(), 15);
+    std::set<std::string> layouts;
+    for (int number = 1; number <= content::LevelCount(); ++number) layouts.insert(content::LevelLayout(number));
+    EXPECT_GE(layouts.size(), 5u) << "the ladder is spread over at least five layouts";
     for (int number = 1; number <= content::LevelCount(); ++number) {
         SCOPED_TRACE("level " + std::to_string(number));
         MConstants::CurrentGameMode = MConstants::LEVEL;
