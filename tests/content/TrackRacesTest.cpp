@@ -37,7 +37,13 @@ using engine::GameObject;
 
 namespace {
 
+// Ten seeds a track; the sanitizer build, which looks for memory faults rather than for the
+// luck of the draw and runs ten times slower, plays three of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSeeds = 3;
+#else
 constexpr int kSeeds = 10;
+#endif
 constexpr float kStuckSpeed = 3;      // km/h
 constexpr double kStuckSeconds = 5;
 constexpr double kStartGrace = 3;     // seconds after the lights to get rolling
