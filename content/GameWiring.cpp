@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "game/combat/PlayerManager.h"
+#include "game/core/NetworkedTruck.h"
+#include "game/race/PlayerPositionController.h"
 #include "game/hud/ConnectHudHooks.h"
 #include "game/lobby/CountriesFlags.h"
+#include "game/pickups/NitroCharges.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/InGameNotificationManager.h"
@@ -12,6 +15,7 @@ namespace content {
 
 void WireGameHooks() {
     PlayerManager::ConnectRaceHooks();
+    NitroCharges::Connect();  // the nitro button spends the save record's charges
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
     // kill phrases go to the match's notification list
     PlayerManager::announceKill = [](const std::string& message) {
@@ -22,6 +26,10 @@ void WireGameHooks() {
         if (!countdown) return false;
         countdown->StartCountDown(seconds, std::move(done));
         return true;
+    };
+    NetworkedTruck::rankingValueOf = [](engine::GameObject& truck) -> float* {
+        auto* progress = truck.GetComponent<PlayerPositionController>();
+        return progress ? &progress->TotalDistanecPoints : nullptr;
     };
     // no advert networks yet: no rewarded video is ever ready
     RaceHooks::isRewardedAdReady = [] { return false; };

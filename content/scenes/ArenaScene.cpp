@@ -1,13 +1,15 @@
 #include "content/scenes/ArenaScene.h"
 
-#include "content/scenes/MatchClock.h"
+#include "content/scenes/DemolitionClock.h"
 #include "content/scenes/MatchHud.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GarageData.h"
+#include "content/templates/PickupTemplates.h"
 #include "content/templates/ResultsTemplates.h"
 #include "content/templates/TruckTemplates.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayout.h"
+#include "content/tracks/TrackPickups.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -132,7 +134,7 @@ void buildArena(engine::Scene& scene, const std::string& file) {
     BuildSky(scene, layout);
     BuiltTrack track = BuildTrack(scene, layout);
     LevelsManager* levels = buildLevels(scene, layout, track);
-    if (layout.timedMatch <= 0) buildFinish(scene, layout);
+    if (!layout.closedArena) buildFinish(scene, layout);
     scene.CreateGameObject("CheckPointController")->AddComponent<CheckPointController>();
     buildVehicleKit(scene);
 
@@ -174,7 +176,9 @@ void buildArena(engine::Scene& scene, const std::string& file) {
     manager->msgsList = {"GET READY TO FIGHT", "THE LAST TRUCK IN LINE IS OUT", "YOU ARE LAST: MOVE UP",
                          "LAST TRUCK STANDING: YOU WIN"};
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
-    if (layout.timedMatch > 0) BuildMatchClock(scene, *levels, layout.timedMatch);
+    manager->nitroSoundClip = NitroSound();
+    AddTrackPickups(scene, layout, dataDir() + "/" + file);
+    AddDemolitionClock(scene, *levels, layout.closedArena);
 }
 
 }  // namespace

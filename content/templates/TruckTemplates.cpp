@@ -1,6 +1,7 @@
 #include "content/templates/TruckTemplates.h"
 
 #include "content/templates/GarageData.h"
+#include "content/templates/PickupTemplates.h"
 #include "content/templates/TruckBodies.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -129,6 +130,7 @@ void addRaceAndCombat(engine::GameObject& root, bool isBot) {
     combat->isAI = isBot;
     combat->targetLayers = 1 << kVehiclesLayer;  // look ahead for trucks only
     addPlate(root);
+    AddNosFlames(root);
 }
 
 TruckLook garageLook(size_t i) {
@@ -169,8 +171,11 @@ void RegisterTruckTemplates() {
         TruckLook look = bots[i];
         engine::Prefabs::Register(kBotTrucks[i], [look](engine::GameObject& root) {
             buildChassis(root, look, true);
-            // the driver waits for the start countdown to switch it on
-            root.AddComponent<vehicle::AIController>()->setEnabled(false);
+            // the driver waits for the start countdown to switch it on; wedged, it backs out
+            // twice and then goes back to the line rather than sitting there
+            auto* driver = root.AddComponent<vehicle::AIController>();
+            driver->setEnabled(false);
+            driver->stuckDetector().attemptsBeforeReset = 2;
             addRaceAndCombat(root, true);
         });
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -181,6 +182,19 @@ Vector3 TrackLayout::acrossAt(size_t i, float side) const {
     return centerLine[i] + rightAt(i) * (side * std::cos(b)) + Vector3{0, side * std::sin(b) + half * std::fabs(std::sin(b)), 0};
 }
 
+float TrackLayout::surfaceHeightAt(const Vector3& p) const {
+    if (centerLine.empty()) return p.y;
+    size_t best = 0;
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < centerLine.size(); ++i) {
+        float d = (centerLine[i] - p).sqrMagnitude();
+        if (d < nearest) nearest = d, best = i;
+    }
+    const Vector3 r = rightAt(best);
+    const float side = (p.x - centerLine[best].x) * r.x + (p.z - centerLine[best].z) * r.z;
+    return acrossAt(best, std::clamp(side, -widthAt(best) / 2, widthAt(best) / 2)).y;
+}
+
 TrackLayout TrackLayout::FromFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -200,7 +214,7 @@ TrackLayout TrackLayout::FromJson(const std::string& text, std::string& error) {
         t.wallHeight = j.value("wallHeight", 2.0f);
         t.wallThickness = j.value("wallThickness", 1.0f);
         t.laps = j.value("laps", 1);
-        t.timedMatch = j.value("timedMatch", 0.0f);
+        t.closedArena = j.value("closedArena", false);
         if (j.contains("look")) t.look = readLook(j.at("look"));
         if (j.contains("scenery")) t.scenery = readScenery(j.at("scenery"));
         Vector3 offset;

@@ -55,7 +55,7 @@ struct TrackLayout {
     Place finishLine;  // where a lap starts and ends
     Scenery scenery;
     Look look;
-    float timedMatch = 0;  // > 0: an arena played against a clock of this many seconds
+    bool closedArena = false;  // a bowl to fight in against the clock: no finish line
 
     float lapLength() const;
     // Race length in waypoints passed (the match's MultiPlayerMAXRound).
@@ -70,6 +70,11 @@ struct TrackLayout {
     // following the bank, which lifts the outer edge and leaves the lower one at the centre
     // line's height.
     engine::Vector3 acrossAt(size_t centerIndex, float side) const;
+
+    // The height of the road's surface at a point over the road, taken across the nearest
+    // stretch (nearest in all three directions, so a place on the road under a bridge keeps
+    // to the road beneath).
+    float surfaceHeightAt(const engine::Vector3& point) const;
 
     // Reads a layout file; on a missing or malformed file `error` says why and the layout is
     // empty.

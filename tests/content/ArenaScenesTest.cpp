@@ -9,6 +9,7 @@
 
 #include "content/GameContent.h"
 #include "content/scenes/ArenaScene.h"
+#include "content/scenes/DemolitionClock.h"
 #include "content/tracks/TrackLayout.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,8 @@
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
 #include "game/lobby/MultiPlayerEnemyCreator.h"
+#include "game/pickups/CrateSpawner.h"
+#include "game/pickups/PickupPlacer.h"
 #include "game/match/DemoGameManagers.h"
 #include "game/match/SpawnManager.h"
 #include "game/race/FinishCameraController.h"
@@ -44,6 +47,14 @@ bool OnTheRoad(const Vector3& at) {
     for (const engine::RaycastHit& hit : hits)
         if (hit.collider && (!top || hit.point.y > top->point.y)) top = &hit;
     return top && top->collider->gameObject().name == "Road";
+}
+
+// A place that stands on the road's surface: the road lies just under it, not over it.
+bool Resting(const Vector3& at) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(at + Vector3{0, 0.6f, 0}, Vector3::down(), hit, 1.6f, ~0, engine::QueryTriggerInteraction::Ignore))
+        return false;
+    return hit.collider->gameObject().name == "Road";
 }
 
 class ArenaScenes : public ::testing::Test {
@@ -94,7 +105,7 @@ TEST_F(ArenaScenes, EachBuildsWithItsRaceLengthPlacesCamerasAndFinish) {
         content::TrackLayout layout = content::TrackLayout::FromFile(content::ContentDataDir() + "/" + arena.file, error);
         ASSERT_EQ(error, "");
         Load(arena.scene);
-        const bool demolition = layout.timedMatch > 0;
+        const bool demolition = layout.closedArena;
 
         LevelsManager* levels = LevelsManager::instance.get();
         ASSERT_NE(levels, nullptr);
@@ -123,6 +134,19 @@ TEST_F(ArenaScenes, EachBuildsWithItsRaceLengthPlacesCamerasAndFinish) {
         ASSERT_GE(levels->randomRespawnPoints.size(), 4u);
         for (auto& p : levels->randomRespawnPoints) EXPECT_TRUE(OnTheRoad(p->transform().position())) << p->name;
 
+        // crates, coins and nitro pads lie on the road's surface, banked or raised as it is
+        auto* crates = engine::FindObjectOfType<CrateSpawner>();
+        auto* coins = engine::FindObjectOfType<PickupPlacer>();
+        ASSERT_NE(crates, nullptr);
+        ASSERT_NE(coins, nullptr);
+        std::vector<GameObject*> pickups;
+        for (auto& p : crates->powerSpawnPoints) pickups.push_back(p.get());
+        for (auto& p : coins->places) pickups.push_back(p.get());
+        if (GameObject* pads = engine::CurrentScene().Find("NitroPads"))
+            for (engine::Transform* pad : pads->transform().children()) pickups.push_back(&pad->gameObject());
+        EXPECT_GE(pickups.size(), 6u);
+        for (GameObject* p : pickups) EXPECT_TRUE(Resting(p->transform().position())) << p->name;
+
         // the intro cameras and the finish camera rig
         Level* record = levels->multiPlayer.get();
         ASSERT_NE(record, nullptr);
@@ -137,9 +161,10 @@ TEST_F(ArenaScenes, EachBuildsWithItsRaceLengthPlacesCamerasAndFinish) {
         EXPECT_EQ(finish != nullptr, !demolition);
         EXPECT_EQ(record->isTimedMission, demolition);
         if (demolition) {
-            EXPECT_EQ(record->time, layout.timedMatch);
-            Timer* clock = engine::FindObjectOfType<Timer>(true);
-            ASSERT_NE(clock, nullptr) << "the demolition timer waits to be shown at the start";
+            EXPECT_EQ(record->time, content::DemolitionSeconds());
+            Timer* clock = engine::FindObjectOfType<Timer>();
+            ASSERT_NE(clock, nullptr);
+            EXPECT_TRUE(clock->timerLabel) << "the clock shows in the HUD";
         }
     }
 }

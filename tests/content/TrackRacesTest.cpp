@@ -16,6 +16,7 @@
 #include "app/gravelmaw/HeadlessDirector.h"
 #include "content/GameContent.h"
 #include "content/scenes/ArenaScene.h"
+#include "content/scenes/DemolitionClock.h"
 #include "content/scenes/MenuScene.h"
 #include "content/tracks/TrackLayout.h"
 #include "engine/core/Application.h"
@@ -25,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "game/combat/HealthAndDamage.h"
 #include "game/core/MConstants.h"
+#include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
 #include "game/match/DemoGameManagers.h"
 #include "game/race/PlayerPositionController.h"
@@ -74,7 +76,9 @@ protected:
     }
 
     // One match with the given seed, watched frame by frame until the results show.
-    RaceSeen Race(unsigned seed, const std::string& scene, HeadlessDirector::Mode mode = HeadlessDirector::Mode::SingleRace) {
+    // A demolition match is entered the way the lobby enters it once nobody has joined: offline,
+    // with the demolition flag set, in its arena.
+    RaceSeen Race(unsigned seed, const std::string& scene, bool demolition = false) {
         ProcessStart::Restore(seed);
         auto dir = std::filesystem::temp_directory_path() /
                    ("gravelmaw-races-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
@@ -88,8 +92,9 @@ protected:
         engine::DontDestroyOnLoad(o);
         auto* director = o->AddComponent<HeadlessDirector>();
         director->scene = scene;
-        director->mode = mode;
         director->print = [](const std::string&) {};
+        engine::Engine::get().Tick();  // the director's choices
+        MultiPlayerGame::isDemolition = demolition;
 
         RaceSeen seen;
         std::map<const vehicle::CarController*, double> slowSince;
@@ -193,20 +198,19 @@ protected:
 // The demolition arena is fought against the clock: when it runs out the match ends and the
 // results come up, a few seconds later, for every seed.
 TEST_F(DemolitionMatch, EndsWhenTheClockRunsOutWithTheResults) {
-    std::string error;
-    content::TrackLayout layout = content::TrackLayout::FromFile(content::ContentDataDir() + "/demolition.json", error);
-    ASSERT_EQ(error, "");
-    ASSERT_GT(layout.timedMatch, 0);
+    const float seconds = 90;  // a short match (the setting; three minutes unless changed)
+    content::SetDemolitionSeconds(seconds);
     for (unsigned seed : {1u, 2u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        RaceSeen seen = Race(seed, "", HeadlessDirector::Mode::Demolition);
+        RaceSeen seen = Race(seed, content::kDemolitionScene, true);
         EXPECT_TRUE(seen.results);
         EXPECT_TRUE(seen.timeOver);
         EXPECT_EQ(seen.clock, 0.0f) << "the clock shows 00 : 00";
         // the clock counts game time from the start; the results follow the match's end by 4 s
-        EXPECT_GE(seen.gameSeconds, layout.timedMatch);
-        EXPECT_LT(seen.gameSeconds, layout.timedMatch + 8);
+        EXPECT_GE(seen.gameSeconds, seconds);
+        EXPECT_LT(seen.gameSeconds, seconds + 8);
     }
+    content::SetDemolitionSeconds(180);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/core/MConstants.h"
+#include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
@@ -32,10 +33,11 @@ using engine::Vector3;
 
 namespace {
 
+enum class Match { Race, Demolition, Level };
 struct SceneCase {
     const char* scene;
     const char* file;  // its track
-    HeadlessDirector::Mode mode;
+    Match match;
 };
 
 class ArenaWindow : public WindowFixture, public ::testing::WithParamInterface<SceneCase> {
@@ -71,8 +73,11 @@ TEST_P(ArenaWindow, TheChaseCameraShowsRoadWallsAndTrucks) {
     engine::DontDestroyOnLoad(o);
     auto* director = o->AddComponent<HeadlessDirector>();
     director->print = [](const std::string&) {};
-    director->mode = c.mode;
-    director->scene = c.mode == HeadlessDirector::Mode::SingleRace ? c.scene : "";
+    // a demolition match as the lobby enters it once nobody joins: offline, the flag set
+    director->mode = c.match == Match::Level ? HeadlessDirector::Mode::Levels : HeadlessDirector::Mode::SingleRace;
+    director->scene = c.match == Match::Level ? "" : c.scene;
+    Step();
+    MultiPlayerGame::isDemolition = c.match == Match::Demolition;
 
     // the start without a window, until the player's truck has been under way for a second
     auto playerCar = [] {
@@ -131,14 +136,14 @@ TEST_P(ArenaWindow, TheChaseCameraShowsRoadWallsAndTrucks) {
 }
 
 const SceneCase kScenes[] = {
-    {"StadiumRaceTrack", "stadium.json", HeadlessDirector::Mode::SingleRace},
-    {"GreenRaceTrack", "green.json", HeadlessDirector::Mode::SingleRace},
-    {"Track01_Mobile", "mobile.json", HeadlessDirector::Mode::SingleRace},
-    {"Race_Track_02-2", "canyon.json", HeadlessDirector::Mode::SingleRace},
-    {"Race_Track_01", "docks.json", HeadlessDirector::Mode::SingleRace},
-    {"Race_Track_03_Final", "summit.json", HeadlessDirector::Mode::SingleRace},
-    {"DemolitionArena", "demolition.json", HeadlessDirector::Mode::Demolition},
-    {"LevelsMode", "quarry.json", HeadlessDirector::Mode::Levels},  // level 1
+    {"StadiumRaceTrack", "stadium.json", Match::Race},
+    {"GreenRaceTrack", "green.json", Match::Race},
+    {"Track01_Mobile", "mobile.json", Match::Race},
+    {"Race_Track_02-2", "canyon.json", Match::Race},
+    {"Race_Track_01", "docks.json", Match::Race},
+    {"Race_Track_03_Final", "summit.json", Match::Race},
+    {"DemolitionArena", "demolition.json", Match::Demolition},
+    {"LevelsMode", "quarry.json", Match::Level},  // level 1
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryArena, ArenaWindow, ::testing::ValuesIn(kScenes), [](const auto& info) {
