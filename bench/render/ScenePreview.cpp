@@ -1,8 +1,8 @@
 // Opens one of the game's scenes in the window for a number of frames and writes what it
 // shows, for looking at scenes while they are built and for timing them:
-//   render_scene_preview [SCENE | --race[N]] [FRAMES] [PNG]   (default: the menu, 120 frames, preview.png)
-// --race starts from the menu and plays a single race in arena N (1-4, default 1) with the
-// autopilot. Timing a race: the last `GM_MEASURE_FRAMES` frames (default 300) are timed on
+//   render_scene_preview [SCENE | --race[N] | --race=SCENE] [FRAMES] [PNG]   (default: the menu, 120 frames, preview.png)
+// --race starts from the menu and plays a single race in arena N (1-4, default 1), or in the
+// race scene named, with the autopilot. Timing a race: the last `GM_MEASURE_FRAMES` frames (default 300) are timed on
 // their own and reported as the racing frame rate; GM_EXTRA_TRUCK=1 puts a fourth truck on the
 // road once the race runs (an online room's four), GM_NO_SHADOWS=1 draws without shadows,
 // GM_PROFILE=1 times each drawing pass.
@@ -13,6 +13,7 @@
 
 #include "app/gravelmaw/HeadlessDirector.h"
 #include "content/GameContent.h"
+#include "content/scenes/ArenaScene.h"
 #include "content/scenes/MenuScene.h"
 #include "content/templates/TruckTemplates.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/MConstants.h"
+#include "game/core/MultiPlayerGame.h"
 #include "game/lobby/CountriesFlags.h"
 #include "game/lobby/MultiPlayerEnemyCreator.h"
 #include "game/match/SpawnManager.h"
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
         engine::DontDestroyOnLoad(o2);
         auto* director = o2->AddComponent<HeadlessDirector>();
         director->print = [](const std::string&) {};
-        if (scene.size() > 6) director->arena = std::atoi(scene.c_str() + 6);
+        // --race2: arena 2 of the arena menu; --race=Race_Track_01: a race scene by name
+        if (scene.size() > 7 && scene[6] == '=') director->scene = scene.substr(7);
+        else if (scene.size() > 6) director->arena = std::atoi(scene.c_str() + 6);
     } else {
         engine::SceneManager::LoadScene(scene);
     }
@@ -78,7 +82,10 @@ int main(int argc, char** argv) {
     bool truckAdded = false;
     render::RenderSystem::FrameStats sum;
     long long timedFrames = 0;
+    // the demolition arena as the lobby enters it once nobody joins: offline, the flag set
+    const bool demolition = scene == std::string("--race=") + content::kDemolitionScene;
     o.afterFrame = [&](long long frame) {
+        if (demolition && frame == 1) MultiPlayerGame::isDemolition = true;
         if (extraTruck && !truckAdded && MConstants::isTimeStart) truckAdded = true, addFourthTruck();
         if (frame == o.frames - measured) from = Clock::now();
         if (frame <= o.frames - measured) return;

@@ -6,6 +6,7 @@
 #include "content/looks/MeshBuilder.h"
 #include "content/looks/MeshChunks.h"
 #include "content/looks/ProceduralTextures.h"
+#include "content/tracks/TrackGuides.h"
 #include "content/tracks/TrackScenery.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -337,6 +338,7 @@ BuiltTrack BuildTrack(engine::Scene& scene, const TrackLayout& layout) {
     for (size_t i = 0; i < layout.respawnPoints.size(); ++i)
         t.respawnPoints.push_back(place(scene, "RespawnPoint", static_cast<int>(i), layout.respawnPoints[i], root));
     t.finishLine = place(scene, "FinishLine", 0, layout.finishLine, root);
+    AddTrackGuides(scene, layout, *t.root);
     return t;
 }
 

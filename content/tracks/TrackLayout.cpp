@@ -292,6 +292,7 @@ TrackLayout TrackLayout::FromJson(const std::string& text, std::string& error) {
         for (int r = 0; r < respawns; ++r)
             t.respawnPoints.push_back(placeAt(lap * (static_cast<float>(r) + 0.5f) / respawns, sides[static_cast<size_t>(r) % sides.size()]));
         t.finishLine = placeAt(0, 0);
+        t.brakeZones = BrakeZonePlan::Read(j.value("brakeZones", Json::object()));
     } catch (const std::exception& e) {
         error = std::string("bad track file: ") + e.what();
         return {};

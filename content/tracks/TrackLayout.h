@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tracks/BrakeZonePlan.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -56,6 +57,7 @@ struct TrackLayout {
     Scenery scenery;
     Look look;
     bool closedArena = false;  // a bowl to fight in against the clock: no finish line
+    BrakeZonePlan::Settings brakeZones;  // where the bots slow down ("brakeZones")
 
     float lapLength() const;
     // Race length in waypoints passed (the match's MultiPlayerMAXRound).
