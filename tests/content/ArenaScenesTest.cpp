@@ -33,6 +33,7 @@
 #include "game/race/LevelsManager.h"
 #include "game/race/Timer.h"
 #include "kits/rooms/RoomService.h"
+#include "kits/vehicle/BrakeZone.h"
 #include "kits/vehicle/WaypointsContainer.h"
 
 using engine::GameObject;
@@ -146,6 +147,11 @@ TEST_F(ArenaScenes, EachBuildsWithItsRaceLengthPlacesCamerasAndFinish) {
             for (engine::Transform* pad : pads->transform().children()) pickups.push_back(&pad->gameObject());
         EXPECT_GE(pickups.size(), 6u);
         for (GameObject* p : pickups) EXPECT_TRUE(Resting(p->transform().position())) << p->name;
+
+        // the bots slow down for the sharp bends of every race track
+        if (!demolition) {
+            EXPECT_GE(engine::CurrentScene().FindObjectsOfType<vehicle::BrakeZone>().size(), 2u);
+        }
 
         // the intro cameras and the finish camera rig
         Level* record = levels->multiPlayer.get();
