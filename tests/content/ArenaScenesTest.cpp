@@ -35,6 +35,7 @@
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/BrakeZone.h"
 #include "kits/vehicle/WaypointsContainer.h"
+#include "tests/content/ShippedLayout.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -102,9 +103,8 @@ TEST_F(ArenaScenes, EverySceneTheGameNamesIsThere) {
 TEST_F(ArenaScenes, EachBuildsWithItsRaceLengthPlacesCamerasAndFinish) {
     for (const auto& arena : content::kArenaSceneFiles) {
         SCOPED_TRACE(arena.scene);
-        std::string error;
-        content::TrackLayout layout = content::TrackLayout::FromFile(content::ContentDataDir() + "/" + arena.file, error);
-        ASSERT_EQ(error, "");
+        content::TrackLayout layout = content_testing::ShippedLayout(arena.file);
+        ASSERT_FALSE(layout.centerLine.empty());
         Load(arena.scene);
         const bool demolition = layout.closedArena;
 

@@ -13,18 +13,15 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/testing/EngineFixture.h"
 #include "kits/vehicle/WaypointsContainer.h"
+#include "tests/content/ShippedLayout.h"
 
 using content::TrackLayout;
 using engine::Vector3;
 
 namespace {
 
-TrackLayout Stadium() {
-    std::string error;
-    TrackLayout t = TrackLayout::FromFile(std::string(GM_CONTENT_DIR) + "/stadium.json", error);
-    EXPECT_EQ(error, "");
-    return t;
-}
+TrackLayout Stadium() { return content_testing::ShippedLayout("stadium.json"); }
+TrackLayout Load(const std::string& file) { return content_testing::ShippedLayout(file); }
 
 float DistanceToLine(const TrackLayout& t, const Vector3& p) {
     float best = std::numeric_limits<float>::max();
@@ -56,13 +53,6 @@ TEST(TrackLayout, PlacesAreOnTheRoadAndTheOriginIsNot) {
         for (auto& p : r) EXPECT_LT(DistanceToLine(t, p), t.width / 2 - 2);
     // a wreck parked at the world origin must not block the road
     EXPECT_GT(DistanceToLine(t, Vector3::zero()), 200.0f);
-}
-
-TrackLayout Load(const std::string& file) {
-    std::string error;
-    TrackLayout t = TrackLayout::FromFile(std::string(GM_CONTENT_DIR) + "/" + file, error);
-    EXPECT_EQ(error, "") << file;
-    return t;
 }
 
 float Lowest(const std::vector<float>& v) { return *std::min_element(v.begin(), v.end()); }
