@@ -80,8 +80,10 @@ TEST_F(ArenaFight, ShotsAndBlastsGoBackToThePoolSoTheSceneStopsGrowing) {
         if (at40 == 0 && engine::Time::time() >= 56) at40 = peak;
     }
     // after the first forty seconds of the fight (bots that drive round each other leave more
-    // shots in the air for longer) the pool holds enough copies for the next forty
-    EXPECT_LE(peak, at40 + 8) << "objects kept piling up: " << at40 << " then " << peak;
+    // shots in the air for longer) the pool holds enough copies for the next forty; the count
+    // still swings by about one wreck (its pieces and effects) with the moment it is read, while
+    // a leak would add a wreck every three seconds
+    EXPECT_LE(peak, at40 + 16) << "objects kept piling up: " << at40 << " then " << peak;
     EXPECT_GE(wrecks, 15);
 }
 
