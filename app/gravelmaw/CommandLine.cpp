@@ -24,7 +24,7 @@ const char* CommandLine::Usage() {
     return "usage: gravelmaw [--headless] [--frames N] [--data-dir DIR] [--seed N]\n"
            "                 [--mode single-race|time-trial|levels|multiplayer-race|last-man|demolition]\n"
            "                 [--arena N] [--level N] [--name NAME] [--server HOST:PORT] [--screenshot FILE]\n"
-           "                 [--record FILE]\n"
+           "                 [--scene NAME] [--record FILE]\n"
            "  --headless      play without a window (text output)\n"
            "  --frames N      run N frames, then quit\n"
            "  --data-dir DIR  keep the save file and settings in DIR\n"
@@ -37,6 +37,8 @@ const char* CommandLine::Usage() {
            "  --server H:P    the room server for online play (default: the setting\n"
            "                  GRAVELMAW_SERVER, else 127.0.0.1:5055)\n"
            "  --screenshot F  write what the window shows at the end as a PNG\n"
+           "  --scene NAME    play the race track of that scene (single race and time trial), also\n"
+           "                  the tracks that have no arena number: Race_Track_01, Race_Track_03_Final\n"
            "  --record FILE   write the match's record (every truck's place, times, kills, deaths,\n"
            "                  damage, pickups and time stuck) as JSON at the end\n";
 }
@@ -86,6 +88,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(cl.screenshot)) break;
         } else if (a == "--record") {
             if (!value(cl.record)) break;
+        } else if (a == "--scene") {
+            if (!value(cl.scene)) break;
+            if (cl.scene.empty()) cl.error = "--scene takes a scene name";
         } else if (a == "--server") {
             if (!value(v)) break;
             cl.passThrough.push_back(a);

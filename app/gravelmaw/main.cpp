@@ -56,6 +56,7 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
     director->modeName = cl.mode.empty() ? "single-race" : cl.mode;
     director->seed = cl.seed;
     director->recordFile = cl.record;
+    director->scene = cl.scene;
     director->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
     return director;
 }
@@ -72,6 +73,7 @@ int RunInWindow(const CommandLine& cl) {
         // a scripted run (a number of frames) lets the autopilot drive; otherwise the player does
         director->autopilot = cl.frames >= 0;
         director->quitWhenDone = false;
+        director->statusLines = false;  // the window shows the match; stdout keeps only the results
     }
     // a desktop opens the maker's pages in its browser
     engine::Application::setOpensSystemBrowser(true);

@@ -18,11 +18,12 @@ bool Seeds(const std::string& s, unsigned& first, unsigned& last) {
 }  // namespace
 
 const char* SimOptions::Usage() {
-    return "usage: gravelmaw-sim [--mode M] [--arena N | --level N] [--truck N] [--upgrades K] [--seeds A-B]\n"
+    return "usage: gravelmaw-sim [--mode M] [--arena N | --level N | --scene NAME] [--truck N] [--upgrades K] [--seeds A-B]\n"
            "                     [--jobs J] [--json FILE] [--save FILE] [--work DIR] [--timeout S] [--game PATH]\n"
            "  Plays one seeded headless match per seed (gravelmaw --headless --seed N) on J worker processes,\n"
            "  each in a data directory of its own, and prints the balance table.\n"
-           "  --mode M       as the game takes it (default single-race); --arena N, --level N, --server H:P too\n"
+           "  --mode M       as the game takes it (default single-race); --arena N, --level N, --scene NAME and\n"
+           "                 --server H:P too\n"
            "  --truck N      the garage truck the player drives (the save selects it and has it unlocked)\n"
            "  --upgrades K   upgrades bought for it, 0-5 (5: fully upgraded)\n"
            "  --seeds A-B    the seeds to play (default 1-100)\n"
@@ -49,7 +50,7 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args, const std::st
             break;
         }
         const std::string& v = args[++i];
-        if (a == "--mode" || a == "--arena" || a == "--level" || a == "--server") {
+        if (a == "--mode" || a == "--arena" || a == "--level" || a == "--scene" || a == "--server") {
             o.matchArgs.insert(o.matchArgs.end(), {a, v});
         } else if (a == "--truck") {
             int n = 0;

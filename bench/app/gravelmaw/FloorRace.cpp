@@ -55,10 +55,13 @@ FloorRace::FloorRace(const content::TrackLayout& layout, int trucks, bool raysSk
     : layout_(layout), raysSkipChassis_(raysSkipChassis) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->setGravity({0, -9.81f, 0});
-    std::vector<engine::Vector3> v;
-    std::vector<int> t;
-    content::TrackMesh(layout, v, t);
-    meshes_.push_back(std::make_unique<StaticMesh>(v, std::move(t), *world_));
+    // the road and the walls, each a mesh of its own as the game builds them
+    for (auto build : {content::RoadMesh, content::WallMesh}) {
+        std::vector<engine::Vector3> v;
+        std::vector<int> t;
+        build(layout, v, t);
+        meshes_.push_back(std::make_unique<StaticMesh>(v, std::move(t), *world_));
+    }
     const float g = 3000, y = -0.05f;  // the ground round the track, as the game lays it
     meshes_.push_back(std::make_unique<StaticMesh>(
         std::vector<engine::Vector3>{{-g, y, -g}, {-g, y, g}, {g, y, g}, {g, y, -g}}, std::vector<int>{0, 1, 2, 0, 2, 3},
