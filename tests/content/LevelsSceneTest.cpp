@@ -268,7 +268,7 @@ TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
         Level* level = LevelsManager::instance ? LevelsManager::instance->CurrentLevel() : nullptr;
         if (eased || !level || level->smartCarList.empty()) return;
         for (auto& driver : level->smartCarList)
-            if (auto* ai = engine::ref_cast<vehicle::AIController>(driver)) ai->speedFactor = 0.66f;
+            if (auto* ai = engine::ref_cast<vehicle::AIController>(driver)) ai->speedFactor *= 0.66f;
         eased = true;
     });
     ASSERT_TRUE(eased);
