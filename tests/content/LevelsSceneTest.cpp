@@ -28,6 +28,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Text.h"
+#include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
@@ -261,14 +262,17 @@ protected:
 };
 
 TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
-    // the rival cars keep to two thirds of their pace: the player's truck wins whatever the
-    // balance of the day (the losing test below slows the player instead)
+    // the rival cars drive at half speed with their guns silent: the player's truck wins
+    // whatever the balance of the day (the losing test below slows the player instead)
     bool eased = false;
     Play(1, [&] {
         Level* level = LevelsManager::instance ? LevelsManager::instance->CurrentLevel() : nullptr;
         if (eased || !level || level->smartCarList.empty()) return;
         for (auto& driver : level->smartCarList)
-            if (auto* ai = engine::ref_cast<vehicle::AIController>(driver)) ai->speedFactor *= 0.66f;
+            if (auto* ai = engine::ref_cast<vehicle::AIController>(driver)) {
+                ai->speedFactor = 0.5f;
+                if (auto* guns = ai->gameObject().GetComponent<PlayerManager>()) guns->setEnabled(false);
+            }
         eased = true;
     });
     ASSERT_TRUE(eased);
