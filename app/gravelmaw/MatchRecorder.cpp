@@ -57,6 +57,9 @@ void MatchRecorder::findTrucks() {
         Truck& t = trucks_[object.instanceId()];
         if (!t.object) {
             t.object = engine::Ref<engine::GameObject>(&object);
+            t.raceProgress = engine::Ref<PlayerPositionController>(progress);
+            t.combat = engine::Ref<PlayerManager>(object.GetComponent<PlayerManager>());
+            t.car = engine::Ref<vehicle::CarController>(object.GetComponent<vehicle::CarController>());
             t.record.truck = TemplateName(object.name);
             t.record.player = progress->isLocalPlayer;
         }
@@ -77,9 +80,9 @@ void MatchRecorder::watchStart(double now) {
 void MatchRecorder::watch(Truck& t, double now, double dt) {
     engine::GameObject* object = t.object.get();
     if (!object) return;
-    auto* progress = object->GetComponent<PlayerPositionController>();
-    auto* combat = object->GetComponent<PlayerManager>();
-    auto* car = object->GetComponent<vehicle::CarController>();
+    PlayerPositionController* progress = t.raceProgress.get();
+    PlayerManager* combat = t.combat.get();
+    vehicle::CarController* car = t.car.get();
     if (progress) {
         t.progress = progress->TotalDistanecPoints;
         if (t.finishedAt < 0 && raceStart_ >= 0 && progress->playerPoisition != 7) t.finishedAt = now;

@@ -11,6 +11,10 @@
 #include "engine/core/Ref.h"
 
 class PlayerManager;
+class PlayerPositionController;
+namespace vehicle {
+class CarController;
+}
 
 // Keeps the record of the match in its scene, frame by frame: every ranked truck's finish or
 // elimination, kills, deaths, damage dealt, pickups taken and the time it stood stuck, and
@@ -33,6 +37,10 @@ public:
 private:
     struct Truck {
         engine::Ref<engine::GameObject> object;
+        // looked up once: a frame's look-ups would cost more than the rest of the record
+        engine::Ref<PlayerPositionController> raceProgress;
+        engine::Ref<PlayerManager> combat;
+        engine::Ref<vehicle::CarController> car;
         TruckRecord record;
         double finishedAt = -1, eliminatedAt = -1;
         double slowFor = 0;  // seconds of the current slow spell
