@@ -167,6 +167,11 @@ void RegisterTruckTemplates() {
         TruckLook look = garageLook(i);
         engine::Prefabs::Register(std::string("Trucks/") + kGarageTrucks[i].name, [look](engine::GameObject& root) {
             buildChassis(root, look, false);
+            // The garage's trucks pull like the starter at its top speed: the faster ones, and
+            // every upgrade, bring the engine for their speed (else an upgrade's longer gearing
+            // would only make the truck slower off the line).
+            auto* car = root.GetComponent<vehicle::CarController>();
+            car->setup.ratedSpeedKmh = kGarageTrucks.front().speed;
             root.AddComponent<rooms::NetworkView>();
             root.AddComponent<vehicle::NetworkSync>();
             root.AddComponent<NetworkedTruck>();
