@@ -146,7 +146,9 @@ TruckLook garageLook(size_t i) {
     const GarageTruck& t = kGarageTrucks[i];
     TruckLook look;
     look.maxSpeed = t.speed;
-    look.mass = 2800 + 250.0f * static_cast<float>(i);
+    // the better trucks are built lighter: weight only held the heavy ones back in the bends
+    // of the hilly tracks (a fully upgraded best truck won no race in ten there)
+    look.mass = 2800 - 100.0f * static_cast<float>(i);
     look.grip = 1.0f + t.control * 0.15f;
     static const float colours[5][3] = {{0.85f, 0.35f, 0.1f}, {0.2f, 0.45f, 0.8f}, {0.9f, 0.75f, 0.1f},
                                         {0.25f, 0.25f, 0.28f}, {0.6f, 0.1f, 0.12f}};
