@@ -6,6 +6,7 @@
 #include "content/templates/TruckTemplates.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/ResultsTemplates.h"
+#include "content/templates/ServiceTemplates.h"
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/LevelsScene.h"
 
@@ -15,6 +16,7 @@ void RegisterGameContent() {
     WireGameHooks();
     DefineLayers();
     RegisterSaveTemplates();
+    RegisterServiceTemplates();
     RegisterTruckTemplates();
     RegisterEffectTemplates();
     RegisterResultsTemplates();

@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/lobby/CountriesFlags.h"
+#include "kits/ads/AdSettings.h"
 #include "kits/rooms/RoomService.h"
 #ifdef GM_HAS_WINDOW
 #include "render/WindowedRunner.h"
@@ -56,6 +57,7 @@ int RunInWindow(const CommandLine& cl) {
     HeadlessDirector* director = StartMatch(cl);
     // a scripted run (a number of frames) lets the autopilot drive; otherwise the player does
     director->autopilot = cl.frames >= 0;
+    ads::AdSettings::current().onScreen = true;  // adverts are drawn and watched in the window
     render::WindowOptions options;
     options.frames = cl.frames;
     options.screenshot = cl.screenshot;

@@ -1,6 +1,7 @@
 #include "content/scenes/MatchHud.h"
 
 #include "content/scenes/EliminationEndScreen.h"
+#include "content/scenes/PausePanel.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -155,6 +156,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     out.loadingScreen = Ref<GameObject>(loading);
     hud->loading = Ref<GameObject>(loading);
     out.resultsParent = Ref<GameObject>(Canvas(scene, "Results Canvas", 40));
+    BuildPausePanel(scene);
     return out;
 }
 

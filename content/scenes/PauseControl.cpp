@@ -1,0 +1,46 @@
+#include "content/scenes/PauseControl.h"
+
+#include "engine/input/Input.h"
+#include "game/core/MConstants.h"
+#include "game/hud/HudMenuManager.h"
+#include "game/results/PauseMenuManager.h"
+#include "kits/ads/AdOverlay.h"
+
+namespace content {
+
+namespace {
+bool PausePressed() {
+    return engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
+           engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start);
+}
+}  // namespace
+
+void PauseControl::Update() {
+    if (!PausePressed()) return;
+    engine::GameObject* p = panel.get();
+    if (!p) return;
+    if (!p->activeSelf()) {
+        Open();
+        return;
+    }
+    if (auto* menu = p->GetComponent<PauseMenuManager>()) menu->Resume();
+}
+
+bool PauseControl::CanPause() const {
+    if (!MConstants::isTimeStart || MConstants::isRaceOver) return false;
+    if (HudMenuManager* hud = HudMenuManager::instance.get())
+        if (engine::GameObject* loading = hud->loading.get(); loading && loading->activeSelf()) return false;
+    return ads::AdOverlay::current() == nullptr;
+}
+
+bool PauseControl::Open() {
+    engine::GameObject* p = panel.get();
+    if (!p) return false;
+    if (p->activeSelf()) return true;
+    if (!CanPause()) return false;
+    if (engine::GameObject* retry = retryButton.get()) retry->SetActive(MConstants::CurrentGameMode == MConstants::LEVEL);
+    p->SetActive(true);
+    return true;
+}
+
+}  // namespace content
