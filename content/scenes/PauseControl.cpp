@@ -1,6 +1,7 @@
 #include "content/scenes/PauseControl.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/MConstants.h"
 #include "game/hud/HudMenuManager.h"
 #include "game/results/PauseMenuManager.h"
@@ -38,9 +39,25 @@ bool PauseControl::Open() {
     if (!p) return false;
     if (p->activeSelf()) return true;
     if (!CanPause()) return false;
-    if (engine::GameObject* retry = retryButton.get()) retry->SetActive(MConstants::CurrentGameMode == MConstants::LEVEL);
+    OfferRetry(MConstants::CurrentGameMode == MConstants::LEVEL);
     p->SetActive(true);
     return true;
+}
+
+void PauseControl::OfferRetry(bool offer) {
+    engine::GameObject* retry = retryButton.get();
+    if (!retry) return;
+    retry->SetActive(offer);
+    engine::GameObject* leave = leaveButton.get();
+    auto* leaveRect = leave ? leave->GetComponent<engine::RectTransform>() : nullptr;
+    auto* retryRect = retry->GetComponent<engine::RectTransform>();
+    if (!leaveRect || !retryRect) return;
+    if (!slotsKnown_) {
+        retrySlot_ = retryRect->anchoredPosition;
+        leaveSlot_ = leaveRect->anchoredPosition;
+        slotsKnown_ = true;
+    }
+    leaveRect->anchoredPosition = offer ? leaveSlot_ : retrySlot_;
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 
 namespace content {
 
@@ -13,11 +14,18 @@ class PauseControl : public engine::Component {
 public:
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::GameObject> retryButton;
+    // Moves up into Retry's place when Retry is not offered.
+    engine::Ref<engine::GameObject> leaveButton;
 
     void Update() override;
     // Opens the panel when the match allows it; returns whether it is open.
     bool Open();
     bool CanPause() const;
+
+private:
+    void OfferRetry(bool offer);
+    bool slotsKnown_ = false;
+    engine::Vector2 retrySlot_, leaveSlot_;
 };
 
 }  // namespace content

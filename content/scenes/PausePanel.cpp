@@ -41,11 +41,12 @@ void BuildPausePanel(engine::Scene& scene) {
          &PauseMenuManager::Resume);
     engine::Button* retry = ButtonWithLabel(panel->transform(), "RetryButton", "RETRY", kCentre, {0, -50}, {380, 72});
     Bind(retry, menu, &PauseMenuManager::Retry);
-    Bind(ButtonWithLabel(panel->transform(), "ContinueButton", "LEAVE MATCH", kCentre, {0, -140}, {380, 72}), menu,
-         &PauseMenuManager::Continue);
+    engine::Button* leave = ButtonWithLabel(panel->transform(), "ContinueButton", "LEAVE MATCH", kCentre, {0, -140}, {380, 72});
+    Bind(leave, menu, &PauseMenuManager::Continue);
     panel->SetActive(false);
     control->panel = Ref<GameObject>(panel);
     control->retryButton = Ref<GameObject>(&retry->gameObject());
+    control->leaveButton = Ref<GameObject>(&leave->gameObject());
 
     // the HUD's pause button, under the lap and position
     engine::Button* pause = ButtonWithLabel(canvas->transform(), "PauseButton", "II", kTopLeft, {20, -142}, {72, 56});

@@ -33,6 +33,7 @@ constexpr int kFullScreenOrder = 1000, kBannerOrder = 900;
 const Vector2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f}, kBottomLeft{0, 0}, kBottomRight{1, 0},
     kRight{1, 0.5f};
 const Vector2 kFrameSize{1120, 630};
+constexpr float kVehicleFrom = 30, kVehicleTo = 1120 - 352 - 30;
 const Color kBadge{1.0f, 0.82f, 0.1f, 1}, kInstall{0.15f, 0.65f, 0.25f, 1}, kControl{0.1f, 0.1f, 0.12f, 0.9f};
 
 engine::Ref<AdOverlay>& shown() {
@@ -95,6 +96,9 @@ void Badge(engine::Transform& parent, bool testAd, Vector2 anchor, Vector2 posit
 }
 
 void Titles(engine::Transform& frame, const HouseAd& ad, float scale) {
+    // a shade behind the words, so they read over bright skies and snow
+    Picture(frame, "TitleShade", Color(0, 0, 0, 0.45f), kTopLeft, {20 * scale, -28 * scale}, {940 * scale, 150 * scale})
+        ->raycastTarget = false;
     Label(frame, "Title", ad.name, static_cast<int>(60 * scale), Color::white(), kTopLeft, {40 * scale, -40 * scale},
           {900 * scale, 80 * scale});
     Label(frame, "Tagline", ad.tagline, static_cast<int>(32 * scale), Color::white(), kTopLeft, {40 * scale, -115 * scale},
@@ -127,7 +131,7 @@ void AdOverlay::Build() {
     poster->sprite = HouseAdArt::Poster(ad, 640, 360, !video);
     engine::Transform& frame = poster->gameObject().transform();
     Titles(frame, ad, 1);
-    Badge(frame, presentation_.testAd, kTopRight, {-20, -20});
+    Badge(frame, presentation_.testAd, kBottomLeft, {20, 24});
     installButton = engine::Ref<engine::Button>(
         Control(frame, "Install", "INSTALL", kInstall, kBottomRight, {-40, 40}, {280, 84}));
     installButton->onClick.Subscribe([this] { FollowToStore(); }, this);
@@ -148,7 +152,7 @@ void AdOverlay::Build() {
 
 void AdOverlay::BuildVideo(engine::Transform& frame) {
     const HouseAd& ad = *presentation_.ad;
-    engine::Image* vehicle = Picture(frame, "Vehicle", Color::white(), kBottomLeft, {-360, 88}, {352, 176});
+    engine::Image* vehicle = Picture(frame, "Vehicle", Color::white(), kBottomLeft, {kVehicleFrom, 88}, {352, 176});
     vehicle->sprite = HouseAdArt::Vehicle(ad, 176, 88);
     vehicle->raycastTarget = false;
     vehicle_ = engine::Ref<engine::RectTransform>(vehicle->rectTransform());
@@ -194,7 +198,8 @@ void AdOverlay::UpdateVideo() {
     if (auto* bar = progress_.get()) bar->setFillAmount(t);
     if (auto* v = vehicle_.get()) {
         const float bob = 3 * std::sin(elapsed_ * 18);
-        v->anchoredPosition = {-360 + t * (kFrameSize.x + 360), 88 + bob};
+        // across the picture, from its left edge until it parks at the right one
+        v->anchoredPosition = {kVehicleFrom + t * (kVehicleTo - kVehicleFrom), 88 + bob};
     }
     if (!rewardEarned_ && elapsed_ >= length) {
         rewardEarned_ = true;
@@ -244,6 +249,7 @@ GameObject* AdOverlay::OpenBanner(const HouseAd& ad, bool testAd, std::function<
     engine::Transform& s = strip->gameObject().transform();
     engine::Image* vehicle = Picture(s, "Vehicle", Color::white(), kBottomLeft, {14, 6}, {130, 65});
     vehicle->sprite = HouseAdArt::Vehicle(ad, 130, 65);
+    Picture(s, "TitleShade", Color(0, 0, 0, 0.45f), kTopLeft, {150, -4}, {320, 86})->raycastTarget = false;
     Label(s, "Title", ad.name, 30, Color::white(), kTopLeft, {160, -6}, {330, 44});
     Label(s, "Tagline", ad.tagline, 18, Color::white(), kTopLeft, {160, -50}, {330, 34});
     Badge(s, testAd, kTopLeft, {4, -4});

@@ -78,8 +78,10 @@ void Sky(Canvas& c, const HouseAd& ad, float horizon) {
         for (int x = 0; x < c.w; ++x) c.Blend(x, y, row);
     }
     const float sunR = static_cast<float>(c.h) * 0.09f;
-    c.Disc(static_cast<float>(c.w) * 0.78f, horizon * 0.38f, sunR * 1.6f, Color(1, 0.95f, 0.8f, 0.25f));
-    c.Disc(static_cast<float>(c.w) * 0.78f, horizon * 0.38f, sunR, Color(1, 0.97f, 0.85f, 1));
+    // low in the sky, clear of the titles over the top of the picture
+    const float sunX = static_cast<float>(c.w) * 0.82f, sunY = horizon * 0.62f;
+    c.Disc(sunX, sunY, sunR * 1.6f, Color(1, 0.95f, 0.8f, 0.25f));
+    c.Disc(sunX, sunY, sunR, Color(1, 0.97f, 0.85f, 1));
 }
 
 // The far scenery of each game's world.

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
@@ -78,6 +79,10 @@ protected:
         FAIL() << "no button " << name;
     }
 
+    static float Slot(const engine::Ref<GameObject>& button) {
+        return button->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+    }
+
     std::filesystem::path dir;
     content::PauseControl* control = nullptr;
     GameObject* panel = nullptr;
@@ -90,6 +95,7 @@ TEST_F(PauseInMatch, EscapeOpensAndClosesThePanelAndASingleRaceLeavesThroughItsR
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), PauseMenuManager::kPausedTimeScale);
     EXPECT_FALSE(control->retryButton->activeSelf()) << "Retry restarts levels only";
+    EXPECT_EQ(Slot(control->leaveButton), Slot(control->retryButton)) << "no gap where Retry would be";
     TapEscape();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), MConstants::TIME_SCALE);
@@ -110,6 +116,7 @@ TEST_F(PauseInMatch, ALevelOffersRetryWhichPlaysItAgain) {
     DemoGameManagers* first = DemoGameManagers::Instance.get();
     ASSERT_TRUE(control->Open());
     EXPECT_TRUE(control->retryButton->activeSelf());
+    EXPECT_LT(Slot(control->leaveButton), Slot(control->retryButton)) << "Leave below Retry";
     Press(*panel, "RetryButton");
     Step(3);
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), MConstants::Env_1);
