@@ -5,6 +5,7 @@
 #include "content/templates/GarageData.h"
 #include "content/templates/TruckTemplates.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/PickupTemplates.h"
 #include "content/templates/ResultsTemplates.h"
 #include "content/templates/ServiceTemplates.h"
 #include "content/scenes/ArenaScene.h"
@@ -19,6 +20,7 @@ void RegisterGameContent() {
     RegisterServiceTemplates();
     RegisterTruckTemplates();
     RegisterEffectTemplates();
+    RegisterPickupTemplates();
     RegisterResultsTemplates();
     RegisterArenaScenes();
     RegisterLevelsScene();

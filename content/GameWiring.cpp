@@ -7,6 +7,7 @@
 #include "game/race/PlayerPositionController.h"
 #include "game/hud/ConnectHudHooks.h"
 #include "game/lobby/CountriesFlags.h"
+#include "game/pickups/NitroCharges.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/InGameNotificationManager.h"
@@ -15,6 +16,7 @@ namespace content {
 
 void WireGameHooks() {
     PlayerManager::ConnectRaceHooks();
+    NitroCharges::Connect();  // the nitro button spends the save record's charges
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
     // kill phrases go to the match's notification list
     PlayerManager::announceKill = [](const std::string& message) {

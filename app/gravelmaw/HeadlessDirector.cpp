@@ -400,7 +400,9 @@ void HeadlessDirector::printStatus() {
     }
     if (engine::GameObject* truck = VehicleKit::PlayerVehicleObject()) {
         if (auto* health = truck->GetComponent<HealthAndDamage>()) line += " health " + fmt("%.0f", health->health);
-        if (auto* combat = truck->GetComponent<PlayerManager>()) line += " missiles " + std::to_string(combat->missileCollected());
+        if (auto* combat = truck->GetComponent<PlayerManager>())
+            line += " missiles " + std::to_string(combat->missileCollected()) + " coins " +
+                    std::to_string(combat->m_RoundCurrencyCollected);
         if (auto* car = truck->GetComponent<vehicle::CarController>()) line += " speed " + fmt("%.0f", car->speed());
     }
     print(line);

@@ -80,14 +80,18 @@ TEST_F(ObjectPoolTest, ForeignObjectsDoubleReturnsAndDestroyedCopiesAreHandled) 
     EXPECT_EQ(pool->GetObjectForType("Missile", true), shot);
     EXPECT_EQ(pool->GetObjectForType("Missile", true), nullptr) << "never handed out twice";
 
-    // A free copy destroyed by scene code is skipped, not handed out.
+    // A free copy destroyed by scene code is skipped, not handed out. (A new copy may take
+    // the destroyed one's memory, so the handle says which object it is, not the address.)
     pool->PoolObject(shot);
+    engine::Ref<GameObject> destroyed(shot);
     engine::Destroy(shot);
     Step();
+    EXPECT_FALSE(destroyed);
     GameObject* next = pool->GetObjectForType("Missile", false);
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, shot);
+    EXPECT_FALSE(next->isPendingDestroy());
     EXPECT_TRUE(next->activeSelf());
+    EXPECT_EQ(next->name, "Missile");
 }
 
 TEST_F(ObjectPoolTest, TimedEffectsComeBackThroughThePoolReturn) {
