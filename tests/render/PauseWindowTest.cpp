@@ -19,6 +19,7 @@
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "render/Screenshot.h"
+#include "tests/render/RaceFromTheMenu.h"
 #include "tests/render/WindowFixture.h"
 
 using namespace rendertest;
@@ -50,12 +51,7 @@ int TitleInk(const Picture& shot) {
 }
 
 TEST_F(PauseWindow, ThePanelShowsOverAFrozenMatchAndResumeLetsItGoOn) {
-    content::RegisterGameContent();
-    engine::SceneManager::LoadScene(content::kMenuSceneName);
-    Step();
-    engine::GameObject* director = Create("HeadlessDirector");
-    engine::DontDestroyOnLoad(director);
-    director->AddComponent<HeadlessDirector>()->print = [](const std::string&) {};
+    StartRaceFromTheMenu();
 
     struct Seen {
         int inkPaused = -1, inkResumed = -1;
