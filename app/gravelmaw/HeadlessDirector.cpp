@@ -327,7 +327,10 @@ bool HeadlessDirector::printLastManEnd() {
     bool won = panel->winUI && panel->winUI->activeSelf();
     print(std::string("results: last man standing, ") + (won ? "you won" : "you were eliminated"));
     printRankedResults();
-    panel->FinishedCountDown();
+    // Online, an eliminated player stays on the lose screen until its countdown ends, as a player
+    // would: leaving at once can reach the others before their own countdown eliminates this
+    // truck, and their match would then end as "Every one left" instead of with a winner.
+    if (won || !online()) panel->FinishedCountDown();
     return true;
 }
 
