@@ -10,11 +10,15 @@
 #include "content/templates/ServiceTemplates.h"
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/LevelsScene.h"
+#include "content/ui/GameUiKinds.h"
+#include "content/ui/ServiceUiKinds.h"
 
 namespace content {
 
 void RegisterGameContent() {
     WireGameHooks();
+    ui::RegisterGameUiKinds();
+    ui::RegisterServiceUiKinds();
     DefineLayers();
     RegisterSaveTemplates();
     RegisterServiceTemplates();

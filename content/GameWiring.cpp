@@ -6,11 +6,15 @@
 #include "game/core/NetworkedTruck.h"
 #include "game/race/PlayerPositionController.h"
 #include "game/hud/ConnectHudHooks.h"
+#include "game/hud/HudHooks.h"
 #include "game/lobby/CountriesFlags.h"
+#include "game/match/EliminationModeController.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/pickups/NitroCharges.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/InGameNotificationManager.h"
+#include "game/results/ResultsServices.h"
 
 namespace content {
 
@@ -18,6 +22,8 @@ void WireGameHooks() {
     PlayerManager::ConnectRaceHooks();
     NitroCharges::Connect();  // the nitro button spends the save record's charges
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
+    // the notice banner tells the elimination panel when a notice has slid out
+    HudHooks::notificationEnded = [](EliminationModeController& panel) { panel.OnNotificationEnd(); };
     // kill phrases go to the match's notification list
     PlayerManager::announceKill = [](const std::string& message) {
         if (auto* notices = InGameNotificationManager::s_Instance()) notices->Notify(message);
@@ -28,6 +34,10 @@ void WireGameHooks() {
         countdown->StartCountDown(seconds, std::move(done));
         return true;
     };
+    // the main menu's flags for its next opening: the rank-up popup, the garage first
+    ResultsServices::setRankUp = [] { MainMenuManager::isRankUp = true; };
+    RaceHooks::setRankUp = [] { MainMenuManager::isRankUp = true; };
+    ResultsServices::setGoToGarage = [] { MainMenuManager::isGoToGrage = true; };
     NetworkedTruck::rankingValueOf = [](engine::GameObject& truck) -> float* {
         auto* progress = truck.GetComponent<PlayerPositionController>();
         return progress ? &progress->TotalDistanecPoints : nullptr;

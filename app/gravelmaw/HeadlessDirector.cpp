@@ -175,13 +175,13 @@ void HeadlessDirector::startThroughLobby() {
 void HeadlessDirector::finish(int code) {
     exitCode_ = code;
     finished_ = true;
-    engine::Application::Quit();
+    if (quitWhenDone || code != 0) engine::Application::Quit();
 }
 
 void HeadlessDirector::Update() {
     if (finished_) return;
     const std::string& scene = engine::SceneManager::GetActiveSceneName();
-    if (scene == content::kMenuSceneName) {
+    if (content::IsMenuScene(scene)) {
         if (inMatch_) backInMenu();
         else lobbyFrame();
         return;

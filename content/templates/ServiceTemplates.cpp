@@ -2,8 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/Debug.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuServices.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/ResultsServices.h"
+#include "game/services/AdsHooks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/FirstNetworkAds.h"
 #include "game/services/SocialManager.h"
@@ -20,6 +24,32 @@ constexpr const char* kInterstitialUnit = "gravelmaw/interstitial/between-screen
 constexpr const char* kVideoUnit = "gravelmaw/rewarded/coins";
 
 AdsManager* Manager() { return AdsManager::instance.get(); }
+
+// The menus and the advert manager call each other through their hook tables: the menu makes
+// the manager once and asks it for banners and the nitro video; the manager opens the menu's
+// reward and no-video popups.
+void WireMenuHooks() {
+    MenuServices::advertManagerExists = [] { return Manager() != nullptr; };
+    MenuServices::removeBanner = [] {
+        if (AdsManager* m = Manager()) m->RemoveBanner();
+    };
+    MenuServices::showRewardedAdForNitros = [] {
+        AdsManager::isAddNitros = true;
+        AdsManager::isUnLockLevel = false;
+        if (AdsManager* m = Manager()) m->ShowRewardedAdd();
+    };
+    MenuServices::showLeaderBoard = [] {
+        if (SocialManager* s = SocialManager::instance.get()) s->OnShowLeaderBoard();
+    };
+    AdsHooks::openPopup = [](AdsHooks::Popup popup) {
+        MainMenuManager* menu = MainMenuManager::Instance.get();
+        if (!menu) {
+            engine::Debug::LogWarning("No menu to open the advert's popup");
+            return;
+        }
+        menu->showSubMenu(popup == AdsHooks::Popup::Congrats ? SubMenuNames::CONGRATS_POPUP : SubMenuNames::NO_VIDEO_POPUP);
+    };
+}
 
 }  // namespace
 
@@ -55,6 +85,7 @@ void WireServiceHooks() {
     RaceHooks::requestInterstitial = [] {
         if (AdsManager* m = Manager()) m->RequestInterstitial();
     };
+    WireMenuHooks();
 }
 
 }  // namespace content

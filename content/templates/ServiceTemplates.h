@@ -8,7 +8,8 @@ inline constexpr const char* kAdvertManagerTemplate = "AdsManager";
 
 void RegisterServiceTemplates();
 
-// Connects the results screens and the race code to the advert manager.
+// Connects the results screens, the race code and the menus to the advert manager and the
+// games service (and the manager to the menus' popups).
 void WireServiceHooks();
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "game/progress/BackgroundSave.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerDataSerializer.h"
 #include "game/progress/SaveFile.h"
@@ -64,7 +65,20 @@ void PlayerDataController::Awake() {
 
 std::string PlayerDataController::savePath() const { return engine::Application::persistentDataPath() + fileName; }
 
+void PlayerDataController::SaveInBackground() {
+  for (const std::string& error : BackgroundSave::Shared().TakeErrors())
+    engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+  BackgroundSave::Shared().Submit(savePath(), PlayerDataSerializer::Serialize(playerData));
+}
+
+void PlayerDataController::FlushSaves() {
+  BackgroundSave::Shared().Flush();
+  for (const std::string& error : BackgroundSave::Shared().TakeErrors())
+    engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+}
+
 void PlayerDataController::Save() {
+  FlushSaves();  // a count-up's save still on its way must not land after this one
   const std::vector<std::uint8_t> bytes = PlayerDataSerializer::Serialize(playerData);
   std::string error;
   if (!SaveFile::WriteAtomically(savePath(), bytes, error))

@@ -23,10 +23,17 @@ class PlayerDataController : public engine::Component {
   std::string fileName = "/GameState.Gd";
 
   void Awake() override;
+  void OnDestroy() override { FlushSaves(); }
 
   // Writes the whole record. A failed write is logged and leaves the previous file whole;
   // the record in memory keeps its changes either way.
   void Save();
+  // The same save for every frame of a run of saves (the count-up): the record is taken now
+  // and written off the main thread, the newest one winning (BackgroundSave). A later Save()
+  // waits for it first, so saves never land out of order.
+  void SaveInBackground();
+  // Returns once every save handed over has reached the file.
+  void FlushSaves();
   // Reads the file into playerData and tops it up from the template; a missing file, or
   // one that cannot be read (moved aside first), gives a fresh record from the template.
   void Load();

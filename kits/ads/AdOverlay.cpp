@@ -10,8 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -39,6 +41,11 @@ const Color kBadge{1.0f, 0.82f, 0.1f, 1}, kInstall{0.15f, 0.65f, 0.25f, 1}, kCon
 engine::Ref<AdOverlay>& shown() {
     static engine::Ref<AdOverlay> overlay;
     return overlay;
+}
+
+int& lastClosedFrame() {
+    static int frame = -1;
+    return frame;
 }
 
 GameObject* Element(engine::Transform& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -109,10 +116,14 @@ void Titles(engine::Transform& frame, const HouseAd& ad, float scale) {
 
 AdOverlay* AdOverlay::current() { return shown().get(); }
 
+bool AdOverlay::coversScreen() { return current() || lastClosedFrame() == engine::Time::frameCount(); }
+
 AdOverlay* AdOverlay::Open(Presentation presentation) {
     if (!presentation.ad) return nullptr;
     GameObject* canvas = OverlayCanvas("Advert: " + presentation.ad->name, kFullScreenOrder);
     auto* overlay = canvas->AddComponent<AdOverlay>();
+    // the keys move between the advert's controls only, never to the game beneath
+    canvas->AddComponent<engine::FocusScope>();
     overlay->presentation_ = std::move(presentation);
     overlay->Build();
     shown() = engine::Ref<AdOverlay>(overlay);
@@ -147,6 +158,11 @@ void AdOverlay::Build() {
         tap->targetGraphic = engine::Ref<engine::Graphic>(poster);
         tap->onClick.Subscribe([this] { FollowToStore(); }, this);
     }
+    // Enter presses the close (or skip) control, never the store by surprise
+    if (auto* scope = gameObject().GetComponent<engine::FocusScope>()) {
+        if (video) scope->order.push_back(engine::Ref<engine::Selectable>(skipButton.get()));
+        scope->order.push_back(engine::Ref<engine::Selectable>(closeButton.get()));
+    }
     Refresh();
 }
 
@@ -176,6 +192,7 @@ bool AdOverlay::closable() const {
 void AdOverlay::Update() {
     elapsed_ += engine::Time::unscaledDeltaTime();
     Refresh();
+    if (engine::Input::GetButtonDown("Cancel")) Close();
 }
 
 void AdOverlay::Refresh() {
@@ -231,6 +248,7 @@ void AdOverlay::FollowToStore() {
 
 void AdOverlay::End(AdEnd end) {
     ended_ = true;
+    lastClosedFrame() = engine::Time::frameCount();
     engine::AudioListener::setPause(soundWasPaused_);
     engine::Destroy(&gameObject());
     AdProvider::Ended(presentation_, end);

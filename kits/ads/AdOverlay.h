@@ -32,6 +32,9 @@ public:
     static engine::GameObject* OpenBanner(const HouseAd& ad, bool testAd, std::function<void()> clicked);
     // The full-screen advert on screen, or nullptr.
     static AdOverlay* current();
+    // An advert covers the screen, or one closed in this frame: the game's own keys (the back
+    // key, the pause) leave this frame to the advert.
+    static bool coversScreen();
 
     // The player's controls (also what tests press).
     void Close();          // the close control: an interstitial once closable, a video after its end
@@ -44,6 +47,8 @@ public:
 
     engine::Ref<engine::Button> closeButton, skipButton, installButton;
 
+    // The back key (Escape, a gamepad's B) closes what can be closed; the arrows, Enter and the
+    // gamepad move between and press the advert's controls.
     void Update() override;
     void OnDestroy() override;
 
