@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/services/AdsManager.h"
 
@@ -40,4 +41,6 @@ void CongratsPopup::giveReward() {
     else
         record.PlayerGold = Plus(record.PlayerGold, Reward);
     controller->Save();
+    // the header shows the new balance at once, not at the next visit
+    if (MainMenuManager* menu = MainMenuManager::Instance.get()) menu->RefreshData();
 }

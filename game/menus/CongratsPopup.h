@@ -21,6 +21,7 @@ public:
 
     // Shows what the popup pays: the amount and its picture.
     void OnEnable() override;
-    // The collect button: gold or nitro charges into the record, saved.
+    // The collect button: gold or nitro charges into the record, saved, and the menu's balances
+    // shown again.
     void giveReward();
 };

@@ -35,7 +35,8 @@ constexpr int kFullScreenOrder = 1000, kBannerOrder = 900;
 const Vector2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f}, kBottomLeft{0, 0}, kBottomRight{1, 0},
     kRight{1, 0.5f};
 const Vector2 kFrameSize{1120, 630};
-constexpr float kVehicleFrom = 30, kVehicleTo = 1120 - 352 - 30;
+// the vehicle parks clear of the install control of the end card
+constexpr float kVehicleFrom = 30, kVehicleTo = 1120 - 352 - 330;
 const Color kBadge{1.0f, 0.82f, 0.1f, 1}, kInstall{0.15f, 0.65f, 0.25f, 1}, kControl{0.1f, 0.1f, 0.12f, 0.9f};
 
 engine::Ref<AdOverlay>& shown() {
@@ -215,7 +216,7 @@ void AdOverlay::UpdateVideo() {
     if (auto* bar = progress_.get()) bar->setFillAmount(t);
     if (auto* v = vehicle_.get()) {
         const float bob = 3 * std::sin(elapsed_ * 18);
-        // across the picture, from its left edge until it parks at the right one
+        // across the picture from its left edge
         v->anchoredPosition = {kVehicleFrom + t * (kVehicleTo - kVehicleFrom), 88 + bob};
     }
     if (!rewardEarned_ && elapsed_ >= length) {
