@@ -31,7 +31,7 @@ bool PauseControl::CanPause() const {
     if (!MConstants::isTimeStart || MConstants::isRaceOver) return false;
     if (HudMenuManager* hud = HudMenuManager::instance.get())
         if (engine::GameObject* loading = hud->loading.get(); loading && loading->activeSelf()) return false;
-    return ads::AdOverlay::current() == nullptr;
+    return !ads::AdOverlay::coversScreen();
 }
 
 bool PauseControl::Open() {

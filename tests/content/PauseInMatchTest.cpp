@@ -16,11 +16,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
 #include "game/lobby/MultiLobbyPanel.h"
 #include "game/match/DemoGameManagers.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/results/PauseMenuManager.h"
 #include "kits/rooms/RoomService.h"
 
@@ -37,6 +39,7 @@ protected:
         engine::Application::setPersistentDataPath(dir.string());
         rooms::RoomService::Instance().client().Reset();
         content::RegisterGameContent();
+        engine::UISystem::Install();
         engine::SceneManager::LoadScene(content::kMenuSceneName);
         Step(2);
     }
@@ -48,10 +51,17 @@ protected:
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
     }
-    static void TapEscape() {
-        engine::Input::FeedKey(engine::KeyCode::Escape, true);
+    static void Tap(engine::KeyCode key) {
+        engine::Input::FeedKey(key, true);
         Step();
-        engine::Input::FeedKey(engine::KeyCode::Escape, false);
+        engine::Input::FeedKey(key, false);
+        Step();
+    }
+    static void TapStart() {
+        engine::Input::FeedGamepadConnected(true);
+        engine::Input::FeedGamepadButton(engine::GamepadButton::Start, true);
+        Step();
+        engine::Input::FeedGamepadButton(engine::GamepadButton::Start, false);
         Step();
     }
     // The offline start of the lobby, as the arena menu or the level ladder makes it, until
@@ -88,15 +98,21 @@ protected:
     GameObject* panel = nullptr;
 };
 
-TEST_F(PauseInMatch, EscapeOpensAndClosesThePanelAndASingleRaceLeavesThroughItsRoom) {
+TEST_F(PauseInMatch, EscapeOrStartOpensThePanelAndASingleRaceLeavesThroughItsRoom) {
     StartOffline("StadiumRaceTrack", false);
     EXPECT_FALSE(panel->activeSelf());
-    TapEscape();
+    Tap(engine::KeyCode::Escape);
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), PauseMenuManager::kPausedTimeScale);
     EXPECT_FALSE(control->retryButton->activeSelf()) << "Retry restarts levels only";
     EXPECT_EQ(Slot(control->leaveButton), Slot(control->retryButton)) << "no gap where Retry would be";
-    TapEscape();
+    Tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), MConstants::TIME_SCALE);
+    // a gamepad's Start opens it; the focus rests on RESUME, which Enter presses
+    TapStart();
+    ASSERT_TRUE(panel->activeSelf());
+    Tap(engine::KeyCode::Return);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), MConstants::TIME_SCALE);
 
@@ -109,9 +125,12 @@ TEST_F(PauseInMatch, EscapeOpensAndClosesThePanelAndASingleRaceLeavesThroughItsR
     for (int i = 0; i < 30 && engine::SceneManager::GetActiveSceneName() != content::kMenuSceneName; ++i) Step();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName);
     EXPECT_FALSE(rooms::RoomService::Instance().InRoom());
+    Step();
+    EXPECT_TRUE(MainMenuManager::Instance && MainMenuManager::Instance->currentMenuName == MenuNames::VEHICLE_MENU)
+        << "the garage opens";
 }
 
-TEST_F(PauseInMatch, ALevelOffersRetryWhichPlaysItAgain) {
+TEST_F(PauseInMatch, ALevelOffersRetryWhichPlaysItAgainAndLeavesStraightForTheMenu) {
     StartOffline(MConstants::Env_1, true);
     DemoGameManagers* first = DemoGameManagers::Instance.get();
     ASSERT_TRUE(control->Open());
@@ -122,6 +141,18 @@ TEST_F(PauseInMatch, ALevelOffersRetryWhichPlaysItAgain) {
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), MConstants::Env_1);
     EXPECT_NE(DemoGameManagers::Instance.get(), first) << "the level was built again";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+
+    // leaving a level gives up its local room and loads the menu at once
+    for (int i = 0; i < 60 * 60 && !MConstants::isTimeStart; ++i) Step();
+    control = engine::FindObjectOfType<content::PauseControl>();
+    ASSERT_TRUE(control && control->Open());
+    Press(*control->panel, "ContinueButton");
+    EXPECT_TRUE(engine::SceneManager::loadPending());
+    Step(3);
+    EXPECT_TRUE(content::IsMenuScene(engine::SceneManager::GetActiveSceneName()));
+    EXPECT_FALSE(rooms::RoomService::Instance().InRoom());
+    EXPECT_TRUE(MainMenuManager::Instance && MainMenuManager::Instance->currentMenuName == MenuNames::VEHICLE_MENU)
+        << "the garage opens";
 }
 
 }  // namespace
