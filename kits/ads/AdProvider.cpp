@@ -1,12 +1,10 @@
 #include "kits/ads/AdProvider.h"
 
-#include <algorithm>
 #include <map>
-#include <memory>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSystem.h"
+#include "engine/core/EngineResetHook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -53,7 +51,7 @@ struct State {
     std::map<int, Banner> banners;
     std::vector<ShowRecord> history;
     int lastBannerId = 0;
-    bool systemInstalled = false;
+    bool resetHooked = false;
 };
 
 State& state() {
@@ -61,17 +59,11 @@ State& state() {
     return s;
 }
 
-// A reset of the engine (tests) puts the kit back to its start.
-class ResetSystem : public engine::EngineSystem {
-public:
-    void OnEngineReset() override { AdProvider::ResetForTests(); }
-};
-
 void Schedule(double delay, std::function<void()> run) {
     State& s = state();
-    if (!s.systemInstalled) {
-        s.systemInstalled = true;
-        engine::Engine::get().AddSystem(std::make_shared<ResetSystem>());
+    if (!s.resetHooked) {
+        s.resetHooked = true;  // a reset of the engine (tests) puts the kit back to its start
+        engine::AddEngineResetHook([] { AdProvider::ResetForTests(); });
     }
     engine::PendingCalls::After(delay, [generation = s.generation, run = std::move(run)] {
         if (generation == state().generation) run();

@@ -1,10 +1,7 @@
 #include "kits/games/GamesService.h"
 
-#include <memory>
-
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineSystem.h"
+#include "engine/core/EngineResetHook.h"
 #include "engine/core/PendingCalls.h"
 #include "kits/games/GamesSettings.h"
 #include "kits/games/ScoreStore.h"
@@ -24,17 +21,12 @@ State& state() {
     return s;
 }
 
-class ResetSystem : public engine::EngineSystem {
-public:
-    void OnEngineReset() override { GamesService::ResetForTests(); }
-};
-
 // Answers a moment later on the main thread, as a real service would.
 void Answer(std::function<void()> answer) {
     State& s = state();
     if (!s.resetInstalled) {
         s.resetInstalled = true;
-        engine::Engine::get().AddSystem(std::make_shared<ResetSystem>());
+        engine::AddEngineResetHook([] { GamesService::ResetForTests(); });
     }
     engine::PendingCalls::After(GamesSettings::current().responseSeconds, [generation = s.generation, answer = std::move(answer)] {
         if (generation == state().generation) answer();
