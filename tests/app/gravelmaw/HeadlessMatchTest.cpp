@@ -10,26 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/gravelmaw/CommandOutput.h"
+
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-    std::vector<std::string> lines;
-};
+using GameRun = testing_support::CommandOutput;
 
-GameRun Execute(const std::string& command) {
-    GameRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(run.output);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
-}
+GameRun Execute(const std::string& command) { return testing_support::RunCommand(command); }
 
 std::filesystem::path FreshDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("gravelmaw-headless-" + std::to_string(::getpid()) + "-" + name);

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/gravelmaw/MatchRecord.h"
+#include "tests/app/gravelmaw/CommandOutput.h"
 #include "game/progress/PlayerDataSerializer.h"
 #include "game/progress/SaveFile.h"
 #include "tools/gravelmaw-sim/SimOptions.h"
@@ -25,24 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Output {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    std::string output;
-};
+using Output = testing_support::CommandOutput;
 
-Output Execute(const std::string& command) {
-    Output run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(run.output);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
-}
+Output Execute(const std::string& command) { return testing_support::RunCommand(command); }
 
 fs::path TestDir(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("gravelmaw-sim-test-" + std::to_string(::getpid()) + "-" + name);
