@@ -1,5 +1,7 @@
 // The object pool: free lists per template, copies made in advance and on demand, copies
 // going back to their list by name.
+#include <cstdint>
+
 #include "tests/game/combat/CombatFixture.h"
 
 #include "game/presentation/PoolReturn.h"
@@ -80,13 +82,15 @@ TEST_F(ObjectPoolTest, ForeignObjectsDoubleReturnsAndDestroyedCopiesAreHandled) 
     EXPECT_EQ(pool->GetObjectForType("Missile", true), shot);
     EXPECT_EQ(pool->GetObjectForType("Missile", true), nullptr) << "never handed out twice";
 
-    // A free copy destroyed by scene code is skipped, not handed out.
+    // A free copy destroyed by scene code is skipped, not handed out. The engine may build the
+    // new copy at the destroyed one's address, so the two are told apart by identity.
     pool->PoolObject(shot);
+    const std::uint64_t destroyed = shot->instanceId();
     engine::Destroy(shot);
     Step();
     GameObject* next = pool->GetObjectForType("Missile", false);
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, shot);
+    EXPECT_NE(next->instanceId(), destroyed);
     EXPECT_TRUE(next->activeSelf());
 }
 
