@@ -2,7 +2,11 @@
 // and the end for everybody.
 #include "tests/game/match/MatchFixture.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/LogSink.h"
+#include "game/results/ResultsServices.h"
 #include "game/results/LeaderboardElement.h"
 
 namespace {
@@ -206,6 +210,36 @@ TEST_F(MatchFlow, DeadlineResendsTheFlagThenStartsAlone) {
     StepGameSeconds(5.0);
     EXPECT_TRUE(MConstants::isTimeStart);
     EXPECT_TRUE(MultiPlayerGame::TempNamesList.has_value());  // bot identities were prepared
+}
+
+TEST_F(MatchFlow, AnEliminationWinRewardsAndRanksUpWhateverTheSaveHeld) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t rank, experience, gold;
+        std::int32_t goldAfter;
+        int rankUps;
+    } cases[] = {
+        {1, 250, 100, 500, 1},             // 550 experience after the win: above 1 x 500
+        {2, 250, 100, 500, 0},             // 550 is not above 2 x 500
+        {kMost, 250, kMost - 1, kMost, 0},  // rank x 500 beyond 32 bits; gold stops at the top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rank " + std::to_string(c.rank));
+        int rankUps = 0;
+        ResultsServices::setRankUp = [&] { ++rankUps; };
+        PlayerDataSerializeable& record = PlayerDataController::Instance->playerData;
+        record.Rank = c.rank;
+        record.xpoints = c.experience;
+        record.PlayerGold = c.gold;
+        EliminationModeController::Instance->showEndRace(true);
+        EXPECT_EQ(record.xpoints, c.experience + 300);
+        EXPECT_EQ(record.PlayerGold, c.goldAfter);
+        EXPECT_EQ(rankUps, c.rankUps);
+    }
+    ResultsServices::Reset();
 }
 
 TEST_F(MatchFlow, DisconnectLoadsTheMenuScene) {
