@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerDataSerializer.h"
+#include "game/progress/SaveRecordCheck.h"
 #include "game/progress/SaveFile.h"
 
 namespace {
@@ -54,6 +55,19 @@ TemplateValues readTemplate(const engine::Ref<engine::GameObject>& object) {
   return values;
 }
 
+// What a loaded record is checked against (no template: only the ranges of the record itself).
+SaveRecordCheck::Limits limitsOf(const engine::Ref<engine::GameObject>& object, int ladderLevels) {
+  SaveRecordCheck::Limits limits;
+  limits.ladderLevels = ladderLevels;
+  const PlayerData* data = object ? object->GetComponent<PlayerData>() : nullptr;
+  if (!data) return limits;
+  for (const auto& car : data->CarsList)
+    if (car) limits.cars.push_back(carFrom(*car));
+  for (const auto& environment : data->envioronmentList)
+    if (environment) limits.arenas.push_back(environmentFrom(*environment));
+  return limits;
+}
+
 }  // namespace
 
 void PlayerDataController::Awake() {
@@ -86,6 +100,9 @@ void PlayerDataController::Load() {
   if (record) {
     playerData = std::move(*record);
     HandleIncreamentData();
+    // Members out of range are repaired one by one; the rest of the file's values stay.
+    for (const std::string& repair : SaveRecordCheck::Repair(playerData, limitsOf(defaultPlayerDataObject, ladderLevels)))
+      engine::Debug::LogWarning("Save file: " + repair);
     return;
   }
 

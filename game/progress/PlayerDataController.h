@@ -21,14 +21,18 @@ class PlayerDataController : public engine::Component {
   engine::Ref<engine::GameObject> defaultPlayerDataObject;
   // Appended directly to the data directory: its leading slash is the separator.
   std::string fileName = "/GameState.Gd";
+  // Levels in the ladder (from the scene; 0: not known). A loaded record open beyond them is
+  // brought back to "every level cleared".
+  int ladderLevels = 0;
 
   void Awake() override;
 
   // Writes the whole record. A failed write is logged and leaves the previous file whole;
   // the record in memory keeps its changes either way.
   void Save();
-  // Reads the file into playerData and tops it up from the template; a missing file, or
-  // one that cannot be read (moved aside first), gives a fresh record from the template.
+  // Reads the file into playerData, tops it up from the template and repairs members out of
+  // range (logged); a missing file, or one that cannot be read (moved aside first), gives a
+  // fresh record from the template.
   void Load();
   // Replaces playerData with a record built from the template, and saves it.
   void LoadSaveDeafultData();

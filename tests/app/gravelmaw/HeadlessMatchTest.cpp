@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -111,6 +113,56 @@ TEST(HeadlessMatch, TimeTrialStoresABestTimeForTheArena) {
     EXPECT_GT(best, 0.0f);
     EXPECT_LT(best, 1500.0f);  // 1500 means "no time yet"
     std::filesystem::remove_all(dir);
+}
+
+// A save file as the game writes it at first start, then changed as JSON and written back.
+void WriteChangedSave(const std::filesystem::path& dataDir, const std::function<void(nlohmann::json&)>& change) {
+    ASSERT_EQ(Execute(std::string(GRAVELMAW_EXE) + " --headless --frames 1 --data-dir " + dataDir.string()).exitCode, 0);
+    nlohmann::json save = Save(dataDir);
+    ASSERT_TRUE(save.is_object());
+    change(save);
+    const std::filesystem::path json = dataDir / "changed.json";
+    std::ofstream(json) << save.dump();
+    GameRun write = Execute(std::string(GRAVELMAW_SAVE_EXE) + " write " + (dataDir / "GameState.Gd").string() + " < " +
+                            json.string());
+    ASSERT_EQ(write.exitCode, 0) << write.output;
+}
+
+TEST(HeadlessMatch, ASaveWithNumbersOutOfRangeStillPlaysToTheResults) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        std::function<void(nlohmann::json&)> change;
+    } cases[] = {
+        {"no truck 0, a rank beyond 32-bit experience", "single-race",
+         [](nlohmann::json& s) {
+             s["CurrentSelectedVehicle"] = 0;
+             s["Rank"] = 2147483647;
+         }},
+        {"no truck 99, a speed that is no number, no best times", "time-trial",
+         [](nlohmann::json& s) {
+             s["CurrentSelectedVehicle"] = 99;
+             s["CarsList"][0]["Speed"] = "NaN";
+             s["BestTime"] = nlohmann::json::array();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = FreshDir(std::string("bad-save-") + c.mode);
+        std::filesystem::create_directories(dir);
+        WriteChangedSave(dir, c.change);
+        GameRun run = Play(std::string("--mode ") + c.mode + " --arena 1 --seed 5", dir);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("results:"), std::string::npos) << run.output;
+        nlohmann::json save = Save(dir);
+        ASSERT_TRUE(save.is_object());
+        EXPECT_EQ(save["CurrentSelectedVehicle"].get<int>(), 1) << "the garage's first unlocked truck";
+        ASSERT_FALSE(save["BestTime"].empty());
+        if (std::string(c.mode) == "time-trial") {
+            EXPECT_LT(save["BestTime"][0].get<float>(), 1500.0f);
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(HeadlessMatch, BadOptionsAreRefusedWithUsage) {

@@ -150,6 +150,20 @@ TEST_F(MatchFlow, ASecondStartReplacesTheTruckWhereTheOldOneWas) {
     EXPECT_EQ(ready->count, 1);  // the ready countdown began again
 }
 
+TEST_F(MatchFlow, ASelectionWithoutATemplateStillSpawnsATruckAndARestartKeepsOne) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    PlayerDataController::Instance->playerData.CurrentSelectedVehicle = 7;  // the scene has one truck
+    StartByHand();
+    Step();
+    ASSERT_EQ(Trucks().size(), 1u) << "the first truck stands in";
+    EXPECT_EQ(manager->localPlayer.get(), Trucks()[0]);
+    manager->StartGame();
+    Step();
+    EXPECT_EQ(Trucks().size(), 1u);
+}
+
 TEST_F(MatchFlow, FinishedTruckOutranksUnfinishedAtEqualDistanceAndLocalIsYouInRed) {
     JoinOfflineRoom();
     BuildMatchScene();
