@@ -269,6 +269,9 @@ void DemoGameManagers::showLastPlaceMessage() {
 // --- elimination ------------------------------------------------------------------------------
 
 void DemoGameManagers::OnEliminationTimeEnd() {
+    // A client that has not started races nobody yet: it eliminates no one (and its list may
+    // still hold trucks that left before the start).
+    if (!MConstants::isTimeStart) return;
     updatePosition();
     auto* p = panel();
     int n = static_cast<int>(aiPlayersLis.size());

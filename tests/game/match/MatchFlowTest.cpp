@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/LogSink.h"
+#include "game/match/EliminationCountDownTimer.h"
 #include "game/results/ResultsServices.h"
 #include "game/results/LeaderboardElement.h"
 
@@ -254,6 +255,26 @@ TEST_F(MatchFlow, AnEliminationWinRewardsAndRanksUpWhateverTheSaveHeld) {
         EXPECT_EQ(rankUps, c.rankUps);
     }
     ResultsServices::Reset();
+}
+
+TEST_F(MatchFlow, AnEliminationExpiringBeforeTheStartEliminatesNobody) {
+    MultiPlayerGame::isLastManStandingMode = true;
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    // a rival registered and then left before this client started
+    auto* rival = Create("Rival")->AddComponent<PlayerPositionController>();
+    rival->PlayerName = "Ann";
+    auto* stays = Create("Stays")->AddComponent<PlayerPositionController>();
+    manager->addAiPlayer(stays);
+    manager->addAiPlayer(rival);
+    engine::Destroy(&rival->gameObject());
+    Step();
+    EliminationCountDownTimer::OnCountdownTimerHasExpired.Invoke();
+    Step();
+    EXPECT_FALSE(MConstants::isRaceOver);
+    EXPECT_TRUE(stays->gameObject().activeSelf()) << "nobody is eliminated before the start";
+    EXPECT_EQ(EliminationModeController::Instance->showing(), "");
 }
 
 TEST_F(MatchFlow, DisconnectLoadsTheMenuScene) {
