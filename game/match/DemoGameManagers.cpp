@@ -172,7 +172,7 @@ void DemoGameManagers::StartElimantionTime() {
             show(p->TimeTrialGamePlayeUI, MultiPlayerGame::isTimeTrial);
             if (p->timeTrialTimer && MultiPlayerGame::isTimeTrial) p->timeTrialTimer->isTimerRunning = true;
         }
-        InvokeRepeating(&DemoGameManagers::updatePosition, 1, 1);
+        startRanking();
         return;
     }
     if (p) {
@@ -187,8 +187,14 @@ void DemoGameManagers::StartElimantionTime() {
     if (isFirstTime) {
         if (p && msgsList.size() > 1) p->showNotification(msgsList[1], false);
         isFirstTime = false;
-        InvokeRepeating(&DemoGameManagers::updatePosition, 1, 1);
+        startRanking();
     }
+}
+
+// One ranking a second, however often the racing phase begins (a repeated match start).
+void DemoGameManagers::startRanking() {
+    CancelInvoke(&DemoGameManagers::updatePosition);
+    InvokeRepeating(&DemoGameManagers::updatePosition, 1, 1);
 }
 
 // --- ranking ---------------------------------------------------------------------------------

@@ -93,4 +93,5 @@ private:
     bool everyPlayerLoaded() const;
     int localIndex() const;
     void setHudLaps();
+    void startRanking();
 };

@@ -8,6 +8,7 @@
 #include "engine/core/LogSink.h"
 #include "game/match/EliminationCountDownTimer.h"
 #include "game/results/ResultsServices.h"
+#include "kits/vehicle/VehicleSceneManager.h"
 #include "game/results/LeaderboardElement.h"
 
 namespace {
@@ -163,6 +164,39 @@ TEST_F(MatchFlow, ASelectionWithoutATemplateStillSpawnsATruckAndARestartKeepsOne
     manager->StartGame();
     Step();
     EXPECT_EQ(Trucks().size(), 1u);
+}
+
+// Counts the room-property changes that carry one key.
+class RoomPropertyCounter : public rooms::RoomCallbacks {
+public:
+    std::string key;
+    int count = 0;
+    void OnRoomPropertiesUpdate(const rooms::PropertyTable& changed) override { count += changed.count(key) ? 1 : 0; }
+};
+
+TEST_F(MatchFlow, AStartDuringTheCountdownBeginsItAgainAndReleasesOnce) {
+    MultiPlayerGame::isLastManStandingMode = true;  // each release writes the elimination timer
+    JoinOfflineRoom();
+    BuildMatchScene();
+    auto* writes = Create("Counter")->AddComponent<RoomPropertyCounter>();
+    writes->key = "EliminationCountDownTimer";
+    Step();
+    StartByHand();
+    StepRealSeconds(3);
+    manager->StartGame();  // the countdown expiring after a deadline start, say
+    const double restart = engine::Time::realtimeSinceStartupAsDouble();
+    auto car = [] { return vehicle::VehicleSceneManager::Instance()->activePlayerVehicle.get(); };
+    ASSERT_NE(car(), nullptr);
+    auto stepTo = [&](double t) { StepRealSeconds(restart + t - engine::Time::realtimeSinceStartupAsDouble()); };
+    for (double t : {1.0, 3.0, 5.0, 7.8}) {
+        stepTo(t);
+        EXPECT_FALSE(car()->canControl) << t << " s after the restart the controls are still locked";
+    }
+    EXPECT_EQ(writes->count, 0);
+    stepTo(8.3);
+    EXPECT_TRUE(car()->canControl) << "released 8 s after the restart";
+    stepTo(12);
+    EXPECT_EQ(writes->count, 1) << "the racing phase began once";
 }
 
 TEST_F(MatchFlow, FinishedTruckOutranksUnfinishedAtEqualDistanceAndLocalIsYouInRed) {
