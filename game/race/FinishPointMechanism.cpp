@@ -28,10 +28,12 @@ void FinishPointMechanism::OnTriggerEnter(engine::Collider& other) {
             levels->Target = engine::Ref<engine::GameObject>(&gameObject());
         }
     }
-    if (auto* progress = entering.GetComponentInParent<PlayerPositionController>()) progress->playerPoisition = position;
-    // Each client scores only the trucks it drives, so every owner is scored exactly once.
+    auto* progress = entering.GetComponentInParent<PlayerPositionController>();
+    if (progress) progress->playerPoisition = position;
+    // Each client scores only its own player's truck, so every player is scored exactly once
+    // (the master client also drives the trucks of players who left: those score nobody).
     auto* view = entering.GetComponentInParent<rooms::NetworkView>();
-    if (view && view->IsMine())
+    if (progress && progress->isLocalPlayer && view && view->IsMine())
         if (const rooms::Player* owner = view->Owner())
             rooms::RoomService::Instance().AddScore(*owner, kScoreBase - position);
     ++position;

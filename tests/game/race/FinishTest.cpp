@@ -194,8 +194,11 @@ protected:
     }
     void SetUp() override { JoinOfflineRoom(); }
 
-    engine::GameObject* OwnTruck() {
+    // The local player's truck, marked as the vehicle spawner marks it (`own` false: a truck
+    // this client owns that is not the player's, one taken over from a player who left).
+    engine::GameObject* OwnTruck(bool own = true) {
         engine::GameObject* truck = rooms::RoomService::Instance().Instantiate("RaceTruck", Vector3::zero(), {});
+        truck->GetComponent<PlayerPositionController>()->isLocalPlayer = own;
         Step();
         return truck;
     }
@@ -245,11 +248,17 @@ TEST_F(RoomFinishTest, FinishersTakePlacesInTurnAndOnlyTheOwnTrucksOwnerScores) 
     Step();
     EXPECT_EQ(LocalScore(), scoreBefore + 3) << "another client's truck is scored by its own client";
 
+    engine::GameObject* leftBehind = OwnTruck(false);
+    DriveTo(leftBehind, {0, 0, 100});
+    EXPECT_EQ(Place(leftBehind), 4);
+    Step();
+    EXPECT_EQ(LocalScore(), scoreBefore + 3) << "a truck taken over from a leaver scores nobody";
+
     // Back out and across again: a finished truck takes no second place.
     DriveTo(own, {0, 0, 0});
     DriveTo(own, {0, 0, 100});
     EXPECT_EQ(Place(own), 2);
-    EXPECT_EQ(finishLine->position, 4);
+    EXPECT_EQ(finishLine->position, 5);
     EXPECT_EQ(storyCamera->transform().parent(), &bot->transform()) << "the camera stays with the winner";
 }
 
