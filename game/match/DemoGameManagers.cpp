@@ -326,10 +326,16 @@ void DemoGameManagers::endLastManGameWin() {
 void DemoGameManagers::GameOver() {
     gameOver = true;
     MConstants::isRaceOver = true;
+    // Two clients may end the match in the same moment: the results come once.
+    if (endScheduled_) return;
+    endScheduled_ = true;
     Invoke(&DemoGameManagers::EndOfGame, 4);
 }
 
 void DemoGameManagers::EndOfGame() {
+    // Once per match, however it ended (the "gameOver" property, everybody leaving, or both).
+    if (ended_) return;
+    ended_ = true;
     engine::Time::setTimeScale(1);
     gameOver = true;
     MultiPlayerGame::ClearAIData();

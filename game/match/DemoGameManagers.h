@@ -94,4 +94,7 @@ private:
     int localIndex() const;
     void setHudLaps();
     void startRanking();
+
+    bool endScheduled_ = false;  // the results are on their way
+    bool ended_ = false;         // the results were shown
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/LogSink.h"
 #include "game/match/EliminationCountDownTimer.h"
+#include "game/results/EndGameModal.h"
 #include "game/results/ResultsServices.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "game/results/LeaderboardElement.h"
@@ -242,6 +243,35 @@ TEST_F(MatchFlow, RaceOverSetsGameOverAndResultsFollowFourSecondsLater) {
     StepGameSeconds(0.4);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);  // EndOfGame ran
     EXPECT_FALSE(MultiPlayerGame::TempNamesList.has_value());
+}
+
+// A results screen that counts how often it is shown.
+class CountingModal : public EndGameModal {
+public:
+    int shown = 0;
+    void Show() override {
+        ++shown;
+        EndGameModal::Show();
+    }
+};
+
+TEST_F(MatchFlow, TwoGameOversAtOnceShowTheResultsOnce) {
+    engine::Prefabs::Register("CountingModal", [](engine::GameObject& root) { root.AddComponent<CountingModal>(); });
+    JoinOfflineRoom();
+    BuildMatchScene();
+    manager->m_MultiplayerGameModal = "CountingModal";
+    Step();
+    StartByHand();
+    // this client's race ends and another client's "gameOver" arrives in the same moment
+    auto& room = RoomService::Instance();
+    room.SetRoomProperties({{"gameOver", rooms::Value(true)}});
+    room.SetRoomProperties({{"gameOver", rooms::Value(true)}});
+    StepGameSeconds(4.5);
+    auto* modal = dynamic_cast<CountingModal*>(manager->endGameModal());
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->shown, 1);
+    StepGameSeconds(5);
+    EXPECT_EQ(modal->shown, 1);
 }
 
 TEST_F(MatchFlow, DeadlineResendsTheFlagThenStartsAlone) {
