@@ -211,6 +211,13 @@ int DemoGameManagers::LeaderboardSort2(const PlayerPositionController& a, const 
     return RankValue(b) - RankValue(a);
 }
 
+bool DemoGameManagers::RanksAhead(const PlayerPositionController& a, const PlayerPositionController& b) {
+    // Whoever crossed the line is ahead of whoever has not, however far the others drove on.
+    if (a.finished() != b.finished()) return a.finished();
+    if (a.finished()) return a.playerPoisition < b.playerPoisition;
+    return LeaderboardSort2(a, b) < 0;
+}
+
 int DemoGameManagers::LeaderboardSort(const LeaderboardElement& a, const LeaderboardElement& b) {
     return b.score() - a.score();
 }
@@ -236,8 +243,7 @@ void DemoGameManagers::setHudLaps() {
 void DemoGameManagers::updatePosition() {
     if (!MConstants::isTimeStart) return;
     std::erase_if(aiPlayersLis, [](const auto& r) { return !r; });  // trucks whose objects are gone
-    std::sort(aiPlayersLis.begin(), aiPlayersLis.end(),
-              [](const auto& a, const auto& b) { return LeaderboardSort2(*a, *b) < 0; });
+    std::sort(aiPlayersLis.begin(), aiPlayersLis.end(), [](const auto& a, const auto& b) { return RanksAhead(*a, *b); });
     int n = static_cast<int>(aiPlayersLis.size());
     currentPosition = localIndex();
     if (auto* h = hud()) h->setPos(currentPosition + 1, n);
@@ -349,7 +355,8 @@ void DemoGameManagers::EndOfGame() {
 
 std::vector<LeaderboardElement> DemoGameManagers::GetLeaderboardElements() {
     engine::Debug::Log("localPlayer" + (localPlayer ? localPlayer->PlayerName : std::string()));
-    std::vector<LeaderboardElement> elements;
+    // Each element with its truck's finishing place: finishers come first, in their order.
+    std::vector<std::pair<LeaderboardElement, int>> ranked;
     for (auto& ref : aiPlayersLis) {
         PlayerPositionController* v = ref.get();
         if (!v) continue;
@@ -357,10 +364,14 @@ std::vector<LeaderboardElement> DemoGameManagers::GetLeaderboardElements() {
         LeaderboardElement e(local ? "You" : v->PlayerName, local ? engine::Color::red() : engine::Color::white(),
                              RankValue(*v) - 10 * v->playerPoisition, v->playerCountry);
         e.SetLocal(local);
-        elements.push_back(e);
+        ranked.emplace_back(e, v->finished() ? v->playerPoisition : std::numeric_limits<int>::max());
     }
-    std::sort(elements.begin(), elements.end(),
-              [](const LeaderboardElement& a, const LeaderboardElement& b) { return LeaderboardSort(a, b) < 0; });
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        if (a.second != b.second) return a.second < b.second;
+        return LeaderboardSort(a.first, b.first) < 0;
+    });
+    std::vector<LeaderboardElement> elements;
+    for (auto& [element, place] : ranked) elements.push_back(element);
     for (size_t i = 0; i < elements.size(); ++i) elements[i].SetRank(static_cast<int>(i) + 1);
     return elements;
 }

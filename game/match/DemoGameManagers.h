@@ -79,6 +79,9 @@ public:
     static int LeaderboardSort(const LeaderboardElement& a, const LeaderboardElement& b);
     // The truncated ranking value of a truck: TotalDistanecPoints x 100 as a 32-bit integer.
     static int RankValue(const PlayerPositionController& p);
+    // The order of the ranking: trucks that crossed the finish first, in the order they
+    // crossed, then the others by LeaderboardSort2.
+    static bool RanksAhead(const PlayerPositionController& a, const PlayerPositionController& b);
 
     // Room callbacks.
     void OnPlayerPropertiesUpdate(const rooms::Player& target, const rooms::PropertyTable& changedProps) override;

@@ -9,7 +9,6 @@
 #include "kits/rooms/RoomService.h"
 
 namespace {
-constexpr int kNotFinished = 7;
 constexpr int kScoreBase = 5;
 }  // namespace
 
@@ -19,7 +18,7 @@ void FinishPointMechanism::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& vehicle = entering.transform().root().gameObject();
     auto* rootProgress = vehicle.GetComponent<PlayerPositionController>();
     // A truck that has finished already cannot take a second place.
-    if (!rootProgress || rootProgress->playerPoisition != kNotFinished) return;
+    if (!rootProgress || rootProgress->finished()) return;
 
     if (position == 1) {
         MConstants::isRaceOver = true;  // every truck's progress stops here

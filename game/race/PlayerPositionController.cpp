@@ -16,7 +16,6 @@
 #include "kits/vehicle/WaypointsContainer.h"
 
 namespace {
-constexpr int kNotFinished = 7;
 HudMenuManager* hud() { return HudMenuManager::instance.get(); }
 }  // namespace
 

@@ -35,6 +35,9 @@ public:
     engine::Ref<PlayerManager> networkPlayer;
     bool isAI = false;
 
+    static constexpr int kNotFinished = 7;  // playerPoisition until the truck crosses the finish
+    bool finished() const { return playerPoisition != kNotFinished; }
+
     // First frame: finishing place "not finished", the track of the mode, registration with
     // the match manager and the driver's country.
     void Start() override;

@@ -165,10 +165,13 @@ DriverInputs CarController::gatherInputs() {
         in.steer = remoteShown_.steer;
         return in;
     }
-    if (aiDriver_)
+    if (aiDriver_) {
         in = ai_;
-    else if (isPlayerVehicle())
+        // An AI driver standing in for the player (an autopilot) keeps to the player's rules.
+        if (isPlayerVehicle()) playerInputModifiers.Invoke(*this, in);
+    } else if (isPlayerVehicle()) {
         in = playerInputs();
+    }
     if (!canControl || !engineRunning) {
         in = DriverInputs{};
         // A truck nobody may drive rolls out and then stays where it stopped.

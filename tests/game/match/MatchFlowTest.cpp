@@ -228,6 +228,36 @@ TEST_F(MatchFlow, FinishedTruckOutranksUnfinishedAtEqualDistanceAndLocalIsYouInR
     EXPECT_TRUE(engine::LogSink::Contains("localPlayer"));
 }
 
+TEST_F(MatchFlow, ATruckThatCrossedTheFinishIsNeverRankedBehindOneThatHadNot) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    StartByHand();
+    StepRealSeconds(8.2);
+    ASSERT_EQ(Trucks().size(), 1u);
+    PlayerPositionController* mine = Trucks()[0];
+    auto* second = Create("Second")->AddComponent<PlayerPositionController>();
+    auto* onward = Create("Onward")->AddComponent<PlayerPositionController>();
+    Step();
+    manager->addAiPlayer(second);
+    manager->addAiPlayer(onward);
+    // we crossed first and brake; a finisher behind us; a truck still driving has gone further
+    mine->TotalDistanecPoints = 50.0f;
+    mine->playerPoisition = 1;
+    second->TotalDistanecPoints = 49.0f;
+    second->playerPoisition = 2;
+    onward->TotalDistanecPoints = 51.5f;
+    manager->updatePosition();
+    EXPECT_EQ(manager->currentPosition, 0);
+    EXPECT_EQ(hud->PositionText[0]->text, "POS: 1/3");
+    EXPECT_EQ(manager->aiPlayersLis[1].get(), second);
+    auto board = manager->GetLeaderboardElements();
+    ASSERT_EQ(board.size(), 3u);
+    EXPECT_EQ(board[0].description(), "You");
+    EXPECT_EQ(board[1].score(), 4900 - 20);
+    EXPECT_EQ(board[2].score(), 5150 - 70) << "its score is kept, behind the finishers";
+}
+
 TEST_F(MatchFlow, RaceOverSetsGameOverAndResultsFollowFourSecondsLater) {
     JoinOfflineRoom();
     BuildMatchScene();
