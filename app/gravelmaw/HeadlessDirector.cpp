@@ -287,11 +287,23 @@ void HeadlessDirector::printStatus() {
     print(line);
 }
 
+// What became of the results on disk.
+void HeadlessDirector::printSaved() {
+    const PlayerDataController& controller = *PlayerDataController::Instance;
+    const PlayerDataController::SaveOutcome& save = controller.lastSave();
+    if (save.written)
+        print("saved: " + controller.savePath());
+    else if (save.attempted)
+        print("not saved, " + controller.savePath() + " is as it was: " + save.error);
+    else
+        print("not saved: nothing asked for a save");
+}
+
 void HeadlessDirector::printResults() {
     if (auto* data = save()) {
         print("rewards: gold +" + std::to_string(data->PlayerGold - goldBefore_) + ", cash +" +
               std::to_string(data->PlayerCash - cashBefore_) + ", experience +" +
               std::to_string(data->xpoints - xpBefore_));
-        print("saved: " + PlayerDataController::Instance->savePath());
+        printSaved();
     }
 }

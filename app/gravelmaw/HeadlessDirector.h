@@ -39,6 +39,7 @@ private:
     void inMatchFrame();
     void printStatus();
     void printResults();
+    void printSaved();
     void attachAutopilot();
     // Levels: the ladder's check, the race results panel and the gates passed.
     bool levelIsOpen();

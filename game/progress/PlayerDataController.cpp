@@ -81,8 +81,9 @@ std::string PlayerDataController::savePath() const { return engine::Application:
 void PlayerDataController::Save() {
   const std::vector<std::uint8_t> bytes = PlayerDataSerializer::Serialize(playerData);
   std::string error;
-  if (!SaveFile::WriteAtomically(savePath(), bytes, error))
-    engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+  const bool written = SaveFile::WriteAtomically(savePath(), bytes, error);
+  lastSave_ = {true, written, written ? std::string() : error};
+  if (!written) engine::Debug::LogError("Save failed, the previous save is kept: " + error);
 }
 
 void PlayerDataController::Load() {

@@ -40,4 +40,15 @@ class PlayerDataController : public engine::Component {
   void HandleIncreamentData();
 
   std::string savePath() const;
+
+  // How the latest Save went.
+  struct SaveOutcome {
+    bool attempted = false;  // Save has run at least once
+    bool written = false;    // the latest Save replaced the file
+    std::string error;       // why it did not, when it did not
+  };
+  const SaveOutcome& lastSave() const { return lastSave_; }
+
+ private:
+  SaveOutcome lastSave_;
 };

@@ -165,6 +165,17 @@ TEST(HeadlessMatch, ASaveWithNumbersOutOfRangeStillPlaysToTheResults) {
     }
 }
 
+TEST(HeadlessMatch, ASaveThatFailsIsReportedNotClaimed) {
+    auto dir = FreshDir("unsaveable");
+    std::filesystem::create_directories(dir / "GameState.Gd.tmp");  // no save can be written
+    GameRun run = Play("--mode single-race --seed 3", dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("saved: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("not saved, " + (dir / "GameState.Gd").string() + " is as it was: "), std::string::npos)
+        << run.output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(HeadlessMatch, BadOptionsAreRefusedWithUsage) {
     GameRun run = Execute(std::string(GRAVELMAW_EXE) + " --headless --mode drifting");
     EXPECT_EQ(run.exitCode, 2);

@@ -239,12 +239,16 @@ TEST_F(PlayerDataControllerTest, FailedSaveIsLoggedAndLosesNothing) {
   controller->playerData.PlayerGold = 123456;
   controller->Save();
   EXPECT_TRUE(LogSink::Contains("Save failed, the previous save is kept"));
+  EXPECT_TRUE(controller->lastSave().attempted);
+  EXPECT_FALSE(controller->lastSave().written) << "callers can tell";
+  EXPECT_NE(controller->lastSave().error.find("GameState.Gd.tmp"), std::string::npos) << controller->lastSave().error;
   EXPECT_EQ(readBytes(savePath()), before);
   EXPECT_EQ(controller->playerData.PlayerGold, 123456) << "the change stays in memory for the next save";
 
   std::filesystem::remove(savePath() + ".tmp");
   controller->Save();
   EXPECT_EQ(recordOnDisk().PlayerGold, 123456);
+  EXPECT_TRUE(controller->lastSave().written);
 }
 
 TEST_F(PlayerDataControllerTest, DefaultsReplaceTheRecordInPlace) {
