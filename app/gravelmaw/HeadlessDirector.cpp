@@ -3,6 +3,7 @@
 #include "app/gravelmaw/Autopilot.h"
 #include "content/scenes/LevelsScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/match/DemoGameManagers.h"
 #include "game/match/EliminationModeController.h"
 #include "game/hud/HudMenuManager.h"
+#include "game/lobby/CountriesFlags.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/race/CheckPoint.h"
 #include "game/race/LevelsManager.h"
@@ -63,6 +65,7 @@ std::string HeadlessDirector::ArenaScene(int arena) {
 
 void HeadlessDirector::Start() {
     if (mode == Mode::Levels && !levelIsOpen()) {
+        failed_ = true;
         engine::Application::Quit();
         return;
     }
@@ -124,10 +127,12 @@ void HeadlessDirector::chooseMode() {
 // The lobby's offline start: the offline room, the bot line-up, and the scene load once the
 // local room is entered.
 void HeadlessDirector::offlineStart() {
-    // the level scene until the game's content registers it with the others
+    // an arena plays once the game's content registers its scene
     if (levelsToLoad_.empty() || !engine::SceneManager::Has(levelsToLoad_)) {
-        print("no scene for arena " + std::to_string(arena));
-        finished_ = true;
+        print("no scene for arena " + std::to_string(arena) +
+              (levelsToLoad_.empty() ? ": arenas are numbered 1 to 4"
+                                     : ": \"" + levelsToLoad_ + "\" is not in this build"));
+        failed_ = true;
         engine::Application::Quit();
         return;
     }
@@ -207,7 +212,7 @@ void HeadlessDirector::inMatchFrame() {
         resultsPrinted_ = true;
         print("results:");
         for (const LeaderboardElement& e : manager->GetLeaderboardElements())
-            print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + e.m_countryFlag + ") " +
+            print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + countryShown(e.m_countryFlag) + ") " +
                   std::to_string(e.score()));
     }
 }
@@ -225,7 +230,7 @@ void HeadlessDirector::printLevelResults(GameOverMenuManager& raceResults) {
     print("results: level " + std::to_string(level) + ", " + place);
     if (auto* manager = DemoGameManagers::Instance.get())
         for (const LeaderboardElement& e : manager->GetLeaderboardElements())
-            print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + e.m_countryFlag + ") " +
+            print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + countryShown(e.m_countryFlag) + ") " +
                   std::to_string(e.score()));
     auto* data = save();
     if (!data || data->LastUnlockedLevel <= unlockedBefore_) return;
@@ -265,6 +270,22 @@ void HeadlessDirector::attachAutopilot() {
     autopilotOn_ = true;
 }
 
+// The place the HUD shows (the match manager's index means nothing before its first ranking).
+int HeadlessDirector::shownPosition(const DemoGameManagers& manager) {
+    auto* hud = HudMenuManager::instance.get();
+    if (hud && hud->PlayerPosition > 0) return hud->PlayerPosition;
+    return std::clamp(manager.currentPosition + 1, 1, std::max(1, static_cast<int>(manager.aiPlayersLis.size())));
+}
+
+// The flag and country name the game shows for a code: an empty code shows the country
+// table's fallback, the flag "us".
+std::string HeadlessDirector::countryShown(const std::string& code) {
+    const std::string shown = code.empty() ? "US" : code;
+    const auto& names = CountriesFlags::countryCodes_NamesMapping();
+    auto it = names.find(shown);
+    return it == names.end() ? shown : shown + it->second;
+}
+
 void HeadlessDirector::printStatus() {
     auto* manager = DemoGameManagers::Instance.get();
     std::string line = "t=" + fmt("%.0f", engine::Time::timeAsDouble() - matchStart_) + "s";
@@ -272,7 +293,7 @@ void HeadlessDirector::printStatus() {
     if (manager && manager->localPlayer) {
         int n = static_cast<int>(manager->aiPlayersLis.size());
         int laps = levels ? levels->PlayerLaps : 1;
-        line += " pos " + std::to_string(manager->currentPosition + 1) + "/" + std::to_string(n);
+        line += " pos " + std::to_string(shownPosition(*manager)) + "/" + std::to_string(n);
         line += " lap " + std::to_string(std::min(manager->localPlayer->lap + 1, laps)) + "/" + std::to_string(laps);
         line += " progress " + fmt("%.1f", manager->localPlayer->TotalDistanecPoints);
         if (mode == Mode::Levels) line += checkpointStatus();

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "kits/rooms/RoomCallbacks.h"
 
+class DemoGameManagers;
 class GameOverMenuManager;
 
 // Plays one match without a window: makes the choices the mode and arena menus would make,
@@ -27,6 +28,8 @@ public:
     void OnJoinedRoom() override;
 
     bool finished() const { return finished_; }
+    // The run could not play what was asked (an arena or level that is not there).
+    bool failed() const { return failed_; }
     double matchGameSeconds() const { return matchEnd_ - matchStart_; }
 
     // The scene of an arena number (1-4), or "" for another number.
@@ -46,11 +49,14 @@ private:
     static GameOverMenuManager* shownRaceResults();
     void printLevelResults(GameOverMenuManager& raceResults);
     static std::string checkpointStatus();
+    static int shownPosition(const DemoGameManagers& manager);
+    static std::string countryShown(const std::string& code);
 
     std::string levelsToLoad_;
     bool inMatch_ = false;
     bool resultsPrinted_ = false;
     bool finished_ = false;
+    bool failed_ = false;
     double matchStart_ = 0, matchEnd_ = 0;
     double nextStatus_ = 0;
     int goldBefore_ = 0, cashBefore_ = 0, xpBefore_ = 0, unlockedBefore_ = 0;

@@ -60,7 +60,7 @@ int RunInWindow(const CommandLine& cl) {
     int result = render::RunWindowed(options, &stats);
     std::printf("window: %lld frames, %.1f fps on %s%s\n", stats.frames, stats.framesPerSecond, stats.renderer.c_str(),
                 stats.screenshotWritten ? ", screenshot written" : "");
-    return result == render::kScreenshotFailed ? 1 : 0;
+    return result == render::kScreenshotFailed || director->failed() ? 1 : 0;
 }
 #endif
 
@@ -78,6 +78,7 @@ int RunHeadless(const CommandLine& cl) {
     }
     double game = director->finished() ? director->matchGameSeconds() : engine::Time::timeAsDouble();
     std::printf("match over: game time %.2f s, wall time %.2f s\n", game, wallSeconds());
+    if (director->failed()) return 1;
     return director->finished() || cl.frames >= 0 ? 0 : 1;
 }
 
