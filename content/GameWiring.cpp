@@ -7,10 +7,15 @@
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/InGameNotificationManager.h"
+#include "game/results/ResultsServices.h"
 
 namespace content {
 
-void WireGameHooks() {
+namespace {
+
+// The match's own parts: combat for race progress, flags for the HUD, the notices and the
+// results' countdown label.
+void wireMatch() {
     PlayerManager::ConnectRaceHooks();
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
     // kill phrases go to the match's notification list
@@ -23,8 +28,27 @@ void WireGameHooks() {
         countdown->StartCountDown(seconds, std::move(done));
         return true;
     };
-    // no advert networks yet: no rewarded video is ever ready
-    RaceHooks::isRewardedAdReady = [] { return false; };
+}
+
+// The main menu's flags for its next opening. Every rank-up (the match results, the level
+// results, the elimination win and the time trial) and the results' "to the garage" arrive at
+// ResultsServices::setRankUp and ResultsServices::setGoToGarage; the main menu connects its
+// static flags (`isRankUp`, `isGoToGrage`) to those two here once it exists. Until then a
+// rank-up sets nothing, as in a build without a main menu.
+void wireMainMenu() { RaceHooks::setRankUp = [] { ResultsServices::RankUp(); }; }
+
+// The advert manager. Not in the game yet: no rewarded video is ever ready, and the banner and
+// interstitial requests (RaceHooks::requestBanner, requestInterstitial; ResultsServices::
+// removeBanner, isGamePlayAdReadyToShow, showPlacementAd) stay unconnected, which shows no
+// advert. The advert manager connects them here.
+void wireAdverts() { RaceHooks::isRewardedAdReady = [] { return false; }; }
+
+}  // namespace
+
+void WireGameHooks() {
+    wireMatch();
+    wireMainMenu();
+    wireAdverts();
 }
 
 }  // namespace content

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/core/MConstants.h"
 #include "game/lobby/CountriesFlags.h"
 #include "kits/rooms/RoomService.h"
 #ifdef GM_HAS_WINDOW
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gravelmaw: --server takes HOST:PORT\n");
         return 2;
     }
+    MConstants::ReadSettings();
     // The country is detected from an outside service; a setting, off unless asked for.
     const char* geo = std::getenv("GRAVELMAW_GEOLOCATION_URL");
     CountriesFlags::geolocationEndpoint = geo ? geo : "";
