@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/combat/PlayerManager.h"
+#include "game/core/NetworkedTruck.h"
+#include "game/race/PlayerPositionController.h"
 #include "game/hud/ConnectHudHooks.h"
 #include "game/lobby/CountriesFlags.h"
 #include "game/race/RaceHooks.h"
@@ -27,6 +29,11 @@ void wireMatch() {
         if (!countdown) return false;
         countdown->StartCountDown(seconds, std::move(done));
         return true;
+    };
+    // the ranking value rides with a truck's synced state
+    NetworkedTruck::rankingValueOf = [](engine::GameObject& truck) -> float* {
+        auto* progress = truck.GetComponent<PlayerPositionController>();
+        return progress ? &progress->TotalDistanecPoints : nullptr;
     };
 }
 

@@ -10,18 +10,31 @@ bool parseNumber(const std::string& s, T& out) {
 }
 }  // namespace
 
+bool CommandLine::IsMode(const std::string& mode) {
+    for (const char* m : {"single-race", "time-trial", "levels", "multiplayer-race", "last-man", "demolition"})
+        if (mode == m) return true;
+    return false;
+}
+
+bool CommandLine::IsOnlineMode(const std::string& mode) {
+    return mode == "multiplayer-race" || mode == "last-man" || mode == "demolition";
+}
+
 const char* CommandLine::Usage() {
     return "usage: gravelmaw [--headless] [--frames N] [--data-dir DIR] [--seed N]\n"
-           "                 [--mode single-race|time-trial|levels] [--arena N] [--level N]\n"
-           "                 [--server HOST:PORT] [--screenshot FILE]\n"
+           "                 [--mode single-race|time-trial|levels|multiplayer-race|last-man|demolition]\n"
+           "                 [--arena N] [--level N] [--name NAME] [--server HOST:PORT] [--screenshot FILE]\n"
            "  --headless      play without a window (text output)\n"
            "  --frames N      run N frames, then quit\n"
            "  --data-dir DIR  keep the save file and settings in DIR\n"
            "  --seed N        seed the random source, so a run can be repeated\n"
-           "  --mode M        the match to play: single-race (default), time-trial or levels\n"
+           "  --mode M        the match to play: single-race (default), time-trial, levels, or online:\n"
+           "                  multiplayer-race, last-man or demolition (a room on the room server)\n"
            "  --arena N       arena 1-4 for single race and time trial (default 1)\n"
            "  --level N       level 1-15 for the levels mode (default 1)\n"
-           "  --server H:P    the room server for online play (default 127.0.0.1:5055)\n"
+           "  --name NAME     the player's name, as typed into the name panel (kept in the save)\n"
+           "  --server H:P    the room server for online play (default: the setting\n"
+           "                  GRAVELMAW_SERVER, else 127.0.0.1:5055)\n"
            "  --screenshot F  write what the window shows at the end as a PNG\n";
 }
 
@@ -56,13 +69,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.seed = s;
         } else if (a == "--mode") {
             if (!value(cl.mode)) break;
-            if (cl.mode != "single-race" && cl.mode != "time-trial" && cl.mode != "levels")
-                cl.error = "--mode takes single-race, time-trial or levels";
+            if (!IsMode(cl.mode))
+                cl.error = "--mode takes single-race, time-trial, levels, multiplayer-race, last-man or demolition";
         } else if (a == "--arena" || a == "--level") {
             if (!value(v)) break;
             int n = 0;
             if (!parseNumber(v, n) || n < 1) cl.error = a + " takes a whole number from 1";
             (a == "--arena" ? cl.arena : cl.level) = n;
+        } else if (a == "--name") {
+            if (!value(cl.name)) break;
+            if (cl.name.empty()) cl.error = "--name takes a name";
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) break;
         } else if (a == "--server") {

@@ -9,7 +9,8 @@ struct CommandLine {
     long long frames = -1;  // run this many frames, then quit (-1: until the game quits)
     std::string dataDir;
     std::optional<unsigned> seed;
-    std::string mode;         // --mode single-race|time-trial|levels ("" : single race)
+    std::string mode;         // --mode M ("" : single race)
+    std::string name;         // --name NAME ("" : the saved name)
     int arena = 1;
     int level = 1;
     std::string screenshot;   // --screenshot FILE (windowed runs)
@@ -17,6 +18,8 @@ struct CommandLine {
     std::string error;  // set when the arguments could not be read
     bool help = false;
 
+    static bool IsMode(const std::string& mode);
+    static bool IsOnlineMode(const std::string& mode);
     static CommandLine Parse(const std::vector<std::string>& args);
     static const char* Usage();
 };

@@ -19,6 +19,14 @@
 #include "game/core/VehicleKit.h"
 #include "game/match/DemoGameManagers.h"
 #include "game/match/EliminationModeController.h"
+#include "game/lobby/DumyLobbyPlayerList.h"
+#include "game/lobby/MultiInfoPanel.h"
+#include "game/lobby/MultiLobbyPanel.h"
+#include "game/lobby/PlayerListEntry.h"
+#include "game/lobby/PlayerNameHandler.h"
+#include "content/scenes/MenuScene.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/hud/HudMenuManager.h"
 #include "game/lobby/CountriesFlags.h"
 #include "game/progress/PlayerDataController.h"
@@ -49,6 +57,9 @@ bool HeadlessDirector::ParseMode(const std::string& text, Mode& mode) {
     if (text == "single-race") mode = Mode::SingleRace;
     else if (text == "time-trial") mode = Mode::TimeTrial;
     else if (text == "levels") mode = Mode::Levels;
+    else if (text == "multiplayer-race") mode = Mode::MultiplayerRace;
+    else if (text == "last-man") mode = Mode::LastMan;
+    else if (text == "demolition") mode = Mode::Demolition;
     else return false;
     return true;
 }
@@ -65,12 +76,12 @@ std::string HeadlessDirector::ArenaScene(int arena) {
 
 void HeadlessDirector::Start() {
     if (mode == Mode::Levels && !levelIsOpen()) {
-        failed_ = true;
-        engine::Application::Quit();
+        finish(1);
         return;
     }
     chooseMode();
-    offlineStart();
+    enterName();
+    startThroughLobby();
 }
 
 // The level ladder starts only levels that exist and are unlocked.
@@ -92,29 +103,32 @@ bool HeadlessDirector::levelIsOpen() {
 void HeadlessDirector::chooseMode() {
     auto* data = save();
     MultiPlayerGame::isTimeTrial = mode == Mode::TimeTrial;
-    MultiPlayerGame::isDemolition = false;
-    MultiPlayerGame::isLastManStandingMode = false;
+    MultiPlayerGame::isDemolition = mode == Mode::Demolition;
+    MultiPlayerGame::isLastManStandingMode = mode == Mode::LastMan;
     MultiPlayerGame::isLevelMode = mode == Mode::Levels;
     const char* name = "SingleRace";
+    int menuMode = 2;
+    switch (mode) {
+        case Mode::SingleRace: break;
+        case Mode::TimeTrial: name = "TimeTrial"; menuMode = 4; break;
+        case Mode::Levels: name = "Levels"; menuMode = 6; break;
+        case Mode::MultiplayerRace: name = "MultiPlayerRace"; menuMode = 1; break;
+        case Mode::LastMan: name = "LastMan"; menuMode = 3; break;
+        case Mode::Demolition: name = "Demolition"; menuMode = 5; break;
+    }
     if (mode == Mode::Levels) {
-        name = "Levels";
         MConstants::CurrentGameMode = MConstants::LEVEL;
         MConstants::CurrentLevelNumber = level;
         MConstants::isTimeStart = false;
-        if (data) {
-            data->CurrentMode = 6;
-            data->currentSelectLevel = level;
-        }
+        if (data) data->currentSelectLevel = level;
         levelsToLoad_ = MConstants::Env_1;
     } else {
         MConstants::CurrentLevelNumber = 1;
-        if (data) {
-            data->CurrentMode = mode == Mode::TimeTrial ? 4 : 2;
-            data->CurrentEnvironment = arena;
-        }
-        if (mode == Mode::TimeTrial) name = "TimeTrial";
-        levelsToLoad_ = ArenaScene(arena);
+        if (online()) MConstants::CurrentGameMode = MConstants::MULTI_PLAYER;
+        else if (data) data->CurrentEnvironment = arena;
+        levelsToLoad_ = online() ? "" : ArenaScene(arena);
     }
+    if (data) data->CurrentMode = menuMode;
     analytics::Analytics::CustomEvent("GameMode", {{"Mode", name}});
     if (data) {
         goldBefore_ = data->PlayerGold;
@@ -124,57 +138,121 @@ void HeadlessDirector::chooseMode() {
     }
 }
 
-// The lobby's offline start: the offline room, the bot line-up, and the scene load once the
-// local room is entered.
-void HeadlessDirector::offlineStart() {
+// The name goes in the way a player gives it: typed into the name panel and confirmed.
+void HeadlessDirector::enterName() {
+    auto* lobby = MultiLobbyPanel::Instance.get();
+    if (playerName.empty() || !lobby || !lobby->setNamePanel) return;
+    lobby->showNamePanel(true);
+    auto* handler = lobby->setNamePanel->GetComponent<PlayerNameHandler>();
+    if (handler && handler->m_NameInput) {
+        handler->m_NameInput->setText(playerName);
+        handler->OnNameChanged();
+    }
+    lobby->showNamePanel(false);
+}
+
+// The lobby panel takes it from here: its online start (connect, join or create a room, ready
+// marks, the master's scene load) or its offline start (the offline room and the scene load).
+void HeadlessDirector::startThroughLobby() {
+    auto* lobby = MultiLobbyPanel::Instance.get();
+    if (!lobby) {
+        print("the menu scene has no lobby panel");
+        finish(1);
+        return;
+    }
+    if (online()) {
+        print("connecting to the room server at " + room().server().ToString() + " as " + MultiPlayerGame::getPlayerName());
+        lobby->OnLoginButtonClicked();
+        return;
+    }
     // an arena plays once the game's content registers its scene
     if (levelsToLoad_.empty() || !engine::SceneManager::Has(levelsToLoad_)) {
         print("no scene for arena " + std::to_string(arena) +
               (levelsToLoad_.empty() ? ": arenas are numbered 1 to 4"
                                      : ": \"" + levelsToLoad_ + "\" is not in this build"));
-        failed_ = true;
-        engine::Application::Quit();
+        finish(1);
         return;
     }
-    MConstants::CurrentGameMode = mode == Mode::Levels ? MConstants::LEVEL : MConstants::MULTI_PLAYER;
-    MultiPlayerGame::isSinglePlayer = true;
-    MultiPlayerGame::setAIData();
-    room().SetOfflineMode(true);
-    room().JoinRandomRoom({{"gameType", rooms::Value(1)}}, 4);
+    lobby->levelsToLoad = levelsToLoad_;
+    lobby->OnOffLineButtonClicked();
 }
 
-void HeadlessDirector::OnJoinedRoom() {
-    if (inMatch_) return;
-    room().SetLocalPlayerProperties({{"PlayerLoadedLevel", rooms::Value(false)}});
-    Invoke(&HeadlessDirector::loadMatchScene, 2.0f);
-}
-
-void HeadlessDirector::loadMatchScene() {
-    room().LoadLevel(levelsToLoad_);
-    MConstants::isRaceOver = false;
-    inMatch_ = true;
-    matchStart_ = engine::Time::timeAsDouble() + 0;  // refined when the scene starts
-    nextStatus_ = 0;
+void HeadlessDirector::finish(int code) {
+    exitCode_ = code;
+    finished_ = true;
+    engine::Application::Quit();
 }
 
 void HeadlessDirector::Update() {
     if (finished_) return;
     const std::string& scene = engine::SceneManager::GetActiveSceneName();
-    if (!inMatch_) return;
-    if (scene == levelsToLoad_) {
-        if (nextStatus_ == 0) {
-            matchStart_ = engine::Time::timeAsDouble();
-            nextStatus_ = matchStart_ + 1;
-        }
-        inMatchFrame();
+    if (scene == content::kMenuSceneName) {
+        if (inMatch_) backInMenu();
+        else lobbyFrame();
         return;
     }
-    if (scene == "UIscene" && nextStatus_ > 0) {
-        // back in the menu: the results are done
-        if (matchEnd_ == 0) matchEnd_ = engine::Time::timeAsDouble();
+    if (!inMatch_) {
+        inMatch_ = true;
+        matchScene_ = scene;
+        matchStart_ = engine::Time::timeAsDouble();
+        nextStatus_ = matchStart_ + 1;
+        sentAtStart_ = room().client().bytesSent();
+        receivedAtStart_ = room().client().bytesReceived();
+        if (online()) print("match: " + scene);
+    }
+    if (scene == matchScene_) inMatchFrame();
+}
+
+// Back in the menu: the results are done, or the connection was lost.
+void HeadlessDirector::backInMenu() {
+    if (matchEnd_ == 0) matchEnd_ = engine::Time::timeAsDouble();
+    auto* lobby = MultiLobbyPanel::Instance.get();
+    std::string message = lobby && lobby->multiInfoPanel ? lobby->multiInfoPanel->message() : "";
+    if (!resultsPrinted_ && !message.empty()) {
+        print(message);
         printResults();
-        finished_ = true;
-        engine::Application::Quit();
+        finish(kConnectionLost);
+        return;
+    }
+    printResults();
+    finish(0);
+}
+
+// In the menu scene: what the lobby shows, and a server that cannot be reached.
+void HeadlessDirector::lobbyFrame() {
+    auto* lobby = MultiLobbyPanel::Instance.get();
+    if (!lobby || !online()) return;
+    if (lobby->serverUnreachable()) {
+        print(MultiLobbyPanel::UnreachableMessage(room().server().ToString()));
+        finish(kServerUnreachable);
+        return;
+    }
+    printLobby();
+}
+
+void HeadlessDirector::printLobby() {
+    auto* lobby = MultiLobbyPanel::Instance.get();
+    const std::string at = " at " + fmt("%.2f", engine::Time::timeAsDouble()) + " s";
+    if (!joinedPrinted_ && room().InRoom() && !room().OfflineMode()) {
+        joinedPrinted_ = true;
+        const rooms::Room* r = room().CurrentRoom();
+        print("lobby: joined " + r->name + at);
+    }
+    std::string rows;
+    if (lobby->playerListEntries)
+        for (auto& [actor, row] : *lobby->playerListEntries)
+            if (auto* entry = row ? row->GetComponent<PlayerListEntry>() : nullptr)
+                rows += (rows.empty() ? "" : ", ") + entry->PlayerNameText->text + " " + entry->PlayerReadyButton->text;
+    if (!rows.empty() && rows != lobbyRows_ && !room().OfflineMode()) print("lobby: " + rows + at);
+    lobbyRows_ = rows;
+    auto* bots = lobby->dumyLobbyPlayerList.get();
+    engine::GameObject* list = bots && bots->PlayerLIstObject ? bots->PlayerLIstObject.get() : nullptr;
+    if (!list) return;
+    for (int i = botRowsPrinted_; i < list->transform().childCount(); ++i) {
+        auto* entry = list->transform().GetChild(i)->gameObject().GetComponent<PlayerListEntry>();
+        if (!entry || !entry->isDummy) continue;
+        print("lobby: bot row " + entry->PlayerNameText->text + " " + entry->PlayerReadyButton->text + at);
+        botRowsPrinted_ = i + 1;
     }
 }
 
@@ -207,14 +285,56 @@ void HeadlessDirector::inMatchFrame() {
             raceResults->Continue();
         }
     }
+    printNotices();
+    if (!resultsPrinted_ && printLastManEnd()) {
+        matchEnd_ = now;
+        resultsPrinted_ = true;
+    }
     if (!resultsPrinted_ && modal && modal->gameObject().activeInHierarchy()) {
         matchEnd_ = now;
         resultsPrinted_ = true;
-        print("results:");
-        for (const LeaderboardElement& e : manager->GetLeaderboardElements())
-            print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + countryShown(e.m_countryFlag) + ") " +
-                  std::to_string(e.score()));
+        printRankedResults();
+        // online the player leaves the results with Continue rather than waiting them out
+        if (online()) modal->OnContinueClick();
     }
+}
+
+void HeadlessDirector::printRankedResults() {
+    auto* manager = DemoGameManagers::Instance.get();
+    if (!manager) return;
+    if (online() && !room().OfflineMode()) {
+        double seconds = engine::Time::timeAsDouble() - matchStart_;
+        print("network in the match: sent " + std::to_string(room().client().bytesSent() - sentAtStart_) + " B, received " +
+              std::to_string(room().client().bytesReceived() - receivedAtStart_) + " B in " + fmt("%.1f", seconds) + " s");
+    }
+    print("results:");
+    for (const LeaderboardElement& e : manager->GetLeaderboardElements()) {
+        std::string who = e.description();
+        if (online() && e.isLocal) who += " [" + MultiPlayerGame::getPlayerName() + "]";
+        print("  " + std::to_string(e.rank()) + ". " + who + " (" + countryShown(e.m_countryFlag) + ") " +
+              std::to_string(e.score()));
+    }
+}
+
+// The elimination panel's notices, as they come on screen.
+void HeadlessDirector::printNotices() {
+    auto* panel = EliminationModeController::Instance.get();
+    const std::string showing = panel ? panel->showing() : "";
+    if (showing != noticeShown_ && !showing.empty()) print("notice: " + showing);
+    noticeShown_ = showing;
+}
+
+// Last man standing ends on the mode's own win or lose screen; the player closes it.
+bool HeadlessDirector::printLastManEnd() {
+    auto* panel = EliminationModeController::Instance.get();
+    if (!MultiPlayerGame::isLastManStandingMode || !panel || !panel->endGameMenu ||
+        !panel->endGameMenu->activeInHierarchy())
+        return false;
+    bool won = panel->winUI && panel->winUI->activeSelf();
+    print(std::string("results: last man standing, ") + (won ? "you won" : "you were eliminated"));
+    printRankedResults();
+    panel->FinishedCountDown();
+    return true;
 }
 
 // The level's race results panel (the HUD's game-over object) once it is shown.
@@ -308,6 +428,15 @@ void HeadlessDirector::printStatus() {
     print(line);
 }
 
+void HeadlessDirector::printResults() {
+    if (auto* data = save()) {
+        print("rewards: gold +" + std::to_string(data->PlayerGold - goldBefore_) + ", cash +" +
+              std::to_string(data->PlayerCash - cashBefore_) + ", experience +" +
+              std::to_string(data->xpoints - xpBefore_));
+        printSaved();
+    }
+}
+
 // What became of the results on disk.
 void HeadlessDirector::printSaved() {
     const PlayerDataController& controller = *PlayerDataController::Instance;
@@ -318,13 +447,4 @@ void HeadlessDirector::printSaved() {
         print("not saved, " + controller.savePath() + " is as it was: " + save.error);
     else
         print("not saved: nothing asked for a save");
-}
-
-void HeadlessDirector::printResults() {
-    if (auto* data = save()) {
-        print("rewards: gold +" + std::to_string(data->PlayerGold - goldBefore_) + ", cash +" +
-              std::to_string(data->PlayerCash - cashBefore_) + ", experience +" +
-              std::to_string(data->xpoints - xpBefore_));
-        printSaved();
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,11 +11,15 @@ class DemoGameManagers;
 class GameOverMenuManager;
 
 // Plays one match without a window: makes the choices the mode and arena menus would make,
-// enters the match through the offline room as the lobby's offline start does, lets the
-// autopilot drive, prints a line per second of game time, then the results, and quits.
+// hands over to the lobby panel (its offline start, or for the online modes its online start
+// and the room's ready marks), lets the autopilot drive, prints a line per second of game
+// time, then the results, and quits.
 class HeadlessDirector : public rooms::RoomCallbacks {
 public:
-    enum class Mode { SingleRace, TimeTrial, Levels };
+    enum class Mode { SingleRace, TimeTrial, Levels, MultiplayerRace, LastMan, Demolition };
+    // Exit statuses besides 0 (done) and 1 (did not finish).
+    static constexpr int kServerUnreachable = 3;
+    static constexpr int kConnectionLost = 4;
     static bool ParseMode(const std::string& text, Mode& mode);
 
     Mode mode = Mode::SingleRace;
@@ -22,14 +27,15 @@ public:
     int level = 1;
     std::function<void(const std::string&)> print;  // one line of output
     bool autopilot = true;  // false: the player drives (a window without --frames)
+    std::string playerName;  // typed into the name panel before the start ("" keeps the saved name)
 
     void Start() override;
     void Update() override;
-    void OnJoinedRoom() override;
 
     bool finished() const { return finished_; }
-    // The run could not play what was asked (an arena or level that is not there).
-    bool failed() const { return failed_; }
+    int exitCode() const { return exitCode_; }
+    bool online() const { return IsOnline(mode); }
+    static bool IsOnline(Mode mode) { return mode == Mode::MultiplayerRace || mode == Mode::LastMan || mode == Mode::Demolition; }
     double matchGameSeconds() const { return matchEnd_ - matchStart_; }
 
     // The scene of an arena number (1-4), or "" for another number.
@@ -37,9 +43,16 @@ public:
 
 private:
     void chooseMode();
-    void offlineStart();
-    void loadMatchScene();
+    void enterName();
+    void startThroughLobby();
+    void lobbyFrame();
+    void printLobby();
+    void backInMenu();
+    void finish(int code);
     void inMatchFrame();
+    void printNotices();
+    bool printLastManEnd();
+    void printRankedResults();
     void printStatus();
     void printResults();
     void printSaved();
@@ -53,10 +66,15 @@ private:
     static std::string countryShown(const std::string& code);
 
     std::string levelsToLoad_;
+    std::string matchScene_;
     bool inMatch_ = false;
+    int exitCode_ = 1;
+    std::string lobbyRows_, noticeShown_;
+    int botRowsPrinted_ = 0;
+    bool joinedPrinted_ = false;
+    std::uint64_t sentAtStart_ = 0, receivedAtStart_ = 0;
     bool resultsPrinted_ = false;
     bool finished_ = false;
-    bool failed_ = false;
     double matchStart_ = 0, matchEnd_ = 0;
     double nextStatus_ = 0;
     int goldBefore_ = 0, cashBefore_ = 0, xpBefore_ = 0, unlockedBefore_ = 0;

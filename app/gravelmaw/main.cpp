@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/gravelmaw/CommandLine.h"
+#include "app/gravelmaw/GameSettings.h"
 #include "app/gravelmaw/HeadlessDirector.h"
 #include "content/GameContent.h"
 #include "content/scenes/MenuScene.h"
@@ -17,7 +19,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "game/core/MConstants.h"
 #include "game/lobby/CountriesFlags.h"
 #include "kits/rooms/RoomService.h"
 #ifdef GM_HAS_WINDOW
@@ -44,6 +45,7 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
     HeadlessDirector::ParseMode(cl.mode.empty() ? "single-race" : cl.mode, director->mode);
     director->arena = cl.arena;
     director->level = cl.level;
+    director->playerName = cl.name;
     director->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
     return director;
 }
@@ -61,26 +63,42 @@ int RunInWindow(const CommandLine& cl) {
     int result = render::RunWindowed(options, &stats);
     std::printf("window: %lld frames, %.1f fps on %s%s\n", stats.frames, stats.framesPerSecond, stats.renderer.c_str(),
                 stats.screenshotWritten ? ", screenshot written" : "");
-    return result == render::kScreenshotFailed || director->failed() ? 1 : 0;
+    if (result == render::kScreenshotFailed) return 1;
+    return director->finished() ? director->exitCode() : 0;
 }
 #endif
 
-// One headless match from the menu scene to its results, on the virtual clock.
+// Online frames keep to the real clock at 60 a second, sleeping between frames.
+void PaceFrame(std::chrono::steady_clock::time_point& next) {
+    next += std::chrono::microseconds(16667);
+    auto now = std::chrono::steady_clock::now();
+    if (next > now)
+        std::this_thread::sleep_until(next);
+    else
+        next = now;  // a slow frame: no catching up in a burst
+}
+
+// One headless match from the menu scene to its results: on the virtual clock (as fast as the
+// machine goes) offline; on the real clock online, where the other players set the pace.
 int RunHeadless(const CommandLine& cl) {
     engine::Engine& eng = engine::Engine::get();
+    const bool online = CommandLine::IsOnlineMode(cl.mode);
+    if (online) eng.useRealClock(true);
     HeadlessDirector* director = StartMatch(cl);
 
     // a match takes minutes of game time; stop runaway runs after an hour of it
     const long long limit = cl.frames >= 0 ? cl.frames : static_cast<long long>(3600 / eng.virtualFrameSeconds());
     long long frame = 0;
+    auto next = std::chrono::steady_clock::now();
     while (!engine::Application::quitRequested() && frame < limit) {
         eng.Tick();
         ++frame;
+        if (online) PaceFrame(next);
     }
     double game = director->finished() ? director->matchGameSeconds() : engine::Time::timeAsDouble();
     std::printf("match over: game time %.2f s, wall time %.2f s\n", game, wallSeconds());
-    if (director->failed()) return 1;
-    return director->finished() || cl.frames >= 0 ? 0 : 1;
+    if (director->finished()) return director->exitCode();
+    return cl.frames >= 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -101,13 +119,17 @@ int main(int argc, char** argv) {
     if (!cl.dataDir.empty()) engine::Application::setPersistentDataPath(cl.dataDir);
     engine::Random::InitState(cl.seed.value_or(static_cast<unsigned>(std::random_device{}())));
     engine::LogSink::setEcho(std::getenv("GRAVELMAW_LOG") != nullptr);
+    std::string settingError;
+    if (!ApplyGameSettings(settingError)) {
+        std::fprintf(stderr, "gravelmaw: %s\n", settingError.c_str());
+        return 2;
+    }
     std::vector<std::string> roomArgs = {"gravelmaw"};
     roomArgs.insert(roomArgs.end(), cl.passThrough.begin(), cl.passThrough.end());
     if (!rooms::RoomService::Instance().ConfigureFromArguments(roomArgs)) {
         std::fprintf(stderr, "gravelmaw: --server takes HOST:PORT\n");
         return 2;
     }
-    MConstants::ReadSettings();
     // The country is detected from an outside service; a setting, off unless asked for.
     const char* geo = std::getenv("GRAVELMAW_GEOLOCATION_URL");
     CountriesFlags::geolocationEndpoint = geo ? geo : "";

@@ -1,5 +1,6 @@
 #include "content/scenes/ArenaScene.h"
 
+#include "content/scenes/DemolitionClock.h"
 #include "content/scenes/MatchHud.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GarageData.h"
@@ -134,6 +135,7 @@ void buildArena(engine::Scene& scene, const std::string& file) {
 
     BuiltTrack track = BuildTrack(scene, layout);
     LevelsManager* levels = buildLevels(scene, layout, track);
+    AddDemolitionClock(scene, *levels);
     buildFinish(scene, layout);
     scene.CreateGameObject("CheckPointController")->AddComponent<CheckPointController>();
     buildVehicleKit(scene);

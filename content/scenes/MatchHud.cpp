@@ -1,5 +1,6 @@
 #include "content/scenes/MatchHud.h"
 
+#include "content/scenes/EliminationEndScreen.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -131,6 +132,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     leaving->m_CountDown = Ref<engine::Text>(leaving->gameObject().AddComponent<engine::Text>());
     trialResults->m_CountDown = Ref<engine::Component>(leaving);
     panel->TimeTrialGameOverUI = hidden(trialOver);
+    BuildEliminationEndScreen(root, *panel);
 
     // announcer
     GameObject* announcerObj = Element(root, "Announcer", kCentre, {0, 60}, {900, 160});

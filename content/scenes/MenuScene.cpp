@@ -1,5 +1,6 @@
 #include "content/scenes/MenuScene.h"
 
+#include "content/scenes/LobbyScreen.h"
 #include "content/scenes/MenuStartup.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
@@ -9,11 +10,13 @@
 namespace content {
 
 void RegisterMenuScene() {
+    RegisterLobbyTemplates();
     engine::SceneManager::Register(kMenuSceneName, [](engine::Scene& scene) {
         engine::GameObject* camera = scene.CreateGameObject("Main Camera");
         camera->tag = "MainCamera";
         camera->AddComponent<engine::Camera>();
         scene.CreateGameObject("MenuController")->AddComponent<MenuStartup>();
+        BuildLobbyScreen(scene);
     });
 }
 

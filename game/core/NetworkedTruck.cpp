@@ -1,5 +1,7 @@
 #include "game/core/NetworkedTruck.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "kits/rooms/EngineValues.h"
 #include "kits/rooms/NetworkView.h"
@@ -18,8 +20,10 @@ std::vector<Value> encode(const vehicle::SyncedState& s) {
             Value(s.inputs.boost),               Value(static_cast<float>(s.serverTime))};
 }
 
+constexpr std::size_t kStateValues = 10;
+
 bool decode(const std::vector<Value>& v, vehicle::SyncedState& s) {
-    if (v.size() != 10) return false;
+    if (v.size() != kStateValues && v.size() != kStateValues + 1) return false;
     auto* p = v[0].get<rooms::Vec3>();
     auto* r = v[1].get<rooms::Quat>();
     auto* vel = v[2].get<rooms::Vec3>();
@@ -50,11 +54,22 @@ void NetworkedTruck::Start() {
     lastMine_ = view_->IsMine();
     sync_->SetOwner(lastMine_);
     vehicle::NetworkSync* sync = sync_;
-    view_->SetStateSync([sync] { return encode(sync->CaptureState()); },
-                        [sync](const std::vector<Value>& values, const rooms::MessageInfo&) {
-                            vehicle::SyncedState s;
-                            if (decode(values, s)) sync->ReceiveState(s);
-                        });
+    engine::GameObject* truck = &gameObject();
+    view_->SetStateSync(
+        [sync, truck] {
+            std::vector<Value> values = encode(sync->CaptureState());
+            // the owner's ranking value rides along, so every client ranks the truck alike
+            if (float* ranking = rankingValueOf ? rankingValueOf(*truck) : nullptr) values.emplace_back(*ranking);
+            return values;
+        },
+        [sync, truck](const std::vector<Value>& values, const rooms::MessageInfo&) {
+            vehicle::SyncedState s;
+            if (!decode(values, s)) return;
+            sync->ReceiveState(s);
+            const float* owners = values.size() > kStateValues ? values[kStateValues].get<float>() : nullptr;
+            float* ranking = rankingValueOf ? rankingValueOf(*truck) : nullptr;
+            if (owners && ranking && std::isfinite(*owners)) *ranking = *owners;
+        });
 }
 
 void NetworkedTruck::Update() {

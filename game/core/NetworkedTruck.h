@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 
 namespace rooms {
@@ -10,9 +12,13 @@ class NetworkSync;
 
 // Joins a truck's network sync (the vehicle kit) to its network view (the room service): the
 // owner's states go out at the sync's rate, the other clients' copies take them in, and
-// ownership and the shared clock come from the room.
+// ownership and the shared clock come from the room, and the owner's ranking value with them.
 class NetworkedTruck : public engine::Component {
 public:
+    // The truck's ranking value (its race progress), connected by the game's wiring: the owner
+    // sends it with each state and the other clients' copies take it over.
+    static inline std::function<float*(engine::GameObject&)> rankingValueOf;
+
     void Start() override;
     void Update() override;
 

@@ -14,6 +14,7 @@
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/VehicleKit.h"
 #include "game/hud/HudMenuManager.h"
+#include "game/lobby/MultiLobbyPanel.h"
 #include "game/lobby/MultiPlayerEnemyCreator.h"
 #include "game/match/EliminationCountDownTimer.h"
 #include "game/match/EliminationModeController.h"
@@ -397,6 +398,8 @@ void DemoGameManagers::Leave() { engine::SceneManager::LoadScene("UIscene"); }
 void DemoGameManagers::OnPlayerLeftRoom(const rooms::Player&) {
     engine::Debug::Log("PlayerLeft");
     if (room().PlayerList().size() > 1) return;
+    // this player's match has already ended (the others leave from their results): no second end
+    if (MConstants::isRaceOver && MConstants::isTimeStart) return;
     if (MConstants::isTimeStart) {
         if (auto* announcer = AnnouncerModal::s_Instance()) announcer->Show("", "Every one left the room");
         Invoke(&DemoGameManagers::EndOfGame, 2);
@@ -407,4 +410,9 @@ void DemoGameManagers::OnPlayerLeftRoom(const rooms::Player&) {
 
 void DemoGameManagers::OnLeftRoom() { room().Disconnect(); }
 
-void DemoGameManagers::OnDisconnected(rooms::DisconnectCause) { Leave(); }
+void DemoGameManagers::OnDisconnected(rooms::DisconnectCause cause) {
+    // A broken connection ends the match for this player only; the menu says why. What was
+    // already granted is saved, and the others play on.
+    if (cause != rooms::DisconnectCause::ClientDisconnect) MultiLobbyPanel::pendingMessage = kConnectionLostMessage;
+    Leave();
+}

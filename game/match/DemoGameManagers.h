@@ -25,6 +25,7 @@ public:
     static inline engine::Ref<DemoGameManagers> Instance;
     static constexpr const char* PLAYER_LOADED_LEVEL = "PlayerLoadedLevel";
     static constexpr const char* IS_GAME_OVER = "gameOver";
+    static constexpr const char* kConnectionLostMessage = "The connection to the room server was lost. The match is over.";
 
     engine::Ref<VehicleSpawner> vehicleSpawner;
     engine::Ref<engine::GameObject> mLoadingScreen;

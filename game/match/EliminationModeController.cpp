@@ -64,6 +64,8 @@ void EliminationModeController::showEndRace(bool isWin) {
         if (SaveArithmetic::RankUpDue(data)) ResultsServices::RankUp();
         SaveArithmetic::Add(data.PlayerGold, 400);
         SaveArithmetic::Add(data.PlayerCash, engine::Random::Range(500, 1000));
+        // kept at once: the player may close the game before anything else saves
+        save->Save();
     }
     int level = save ? save->playerData.multiplayerLevel : 0;
     analytics::Analytics::CustomEvent("level_complete", {{"level_index", std::to_string(level)}});

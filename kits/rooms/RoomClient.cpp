@@ -107,6 +107,7 @@ void RoomClient::CloseConnection() {
     }
     if (host_) {
         enet_host_flush(host_);
+        CountTraffic();
         enet_host_destroy(host_);
         host_ = nullptr;
     }
@@ -548,8 +549,17 @@ void RoomClient::DrainLocalEvents() {
     for (auto& event : events) event();
 }
 
+void RoomClient::CountTraffic() {
+    if (!host_) return;
+    bytesSent_ += host_->totalSentData;
+    bytesReceived_ += host_->totalReceivedData;
+    host_->totalSentData = 0;
+    host_->totalReceivedData = 0;
+}
+
 void RoomClient::ServiceNetwork() {
     if (!host_) return;
+    CountTraffic();
     ENetEvent event;
     while (host_ && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {

@@ -131,6 +131,9 @@ public:
     // The connection's UDP socket (-1 when none), for callers that wait on it between polls.
     int socketHandle() const { return host_ ? static_cast<int>(host_->socket) : -1; }
     bool messageQueuePaused() const { return paused_; }
+    // Bytes on the wire to and from the server since this client was made (UDP payloads).
+    std::uint64_t bytesSent() const { return bytesSent_; }
+    std::uint64_t bytesReceived() const { return bytesReceived_; }
 
 private:
     struct Incoming {
@@ -139,6 +142,7 @@ private:
     };
 
     double LocalTime() const;
+    void CountTraffic();
     void DrainLocalEvents();
     void ServiceNetwork();
     void DrainInbox();
@@ -205,6 +209,7 @@ private:
     std::deque<std::function<void()>> localEvents_;
     std::deque<Incoming> inbox_;
     std::vector<std::uint8_t> scratch_;
+    std::uint64_t bytesSent_ = 0, bytesReceived_ = 0;
 };
 
 }  // namespace rooms

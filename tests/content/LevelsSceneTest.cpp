@@ -315,7 +315,8 @@ TEST_F(LevelRace, LosingLevelOneStillPaysButUnlocksNothing) {
 
 TEST_F(LevelRace, TheLadderStartsOnlyLevelsThatAreOpen) {
     Play(2);
-    EXPECT_FALSE(director->finished());
+    EXPECT_TRUE(director->finished());
+    EXPECT_NE(director->exitCode(), 0) << "nothing was played";
     EXPECT_TRUE(Printed("level 2 is locked: the ladder is open up to level 1")) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName);
     lines.clear();

@@ -1,0 +1,39 @@
+#include "app/gravelmaw/GameSettings.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "content/scenes/ArenaScene.h"
+#include "content/scenes/DemolitionClock.h"
+#include "game/core/MConstants.h"
+#include "kits/rooms/RoomService.h"
+
+namespace {
+const char* setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+}  // namespace
+
+bool ApplyGameSettings(std::string& error) {
+    MConstants::ReadSettings();
+    if (const char* server = setting("GRAVELMAW_SERVER")) {
+        auto endpoint = rooms::Endpoint::Parse(server);
+        if (!endpoint) {
+            error = std::string("GRAVELMAW_SERVER takes HOST:PORT, not \"") + server + "\"";
+            return false;
+        }
+        rooms::RoomService::Instance().SetServer(*endpoint);
+    }
+    if (const char* dir = setting("GRAVELMAW_CONTENT_DIR")) content::SetContentDataDir(dir);
+    if (const char* seconds = setting("GRAVELMAW_DEMOLITION_SECONDS")) {
+        char* end = nullptr;
+        float s = std::strtof(seconds, &end);
+        if (*end != '\0' || !(s > 0)) {
+            error = std::string("GRAVELMAW_DEMOLITION_SECONDS takes a number of seconds, not \"") + seconds + "\"";
+            return false;
+        }
+        content::SetDemolitionSeconds(s);
+    }
+    return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+// Settings of the game taken from the environment (the command line overrides them):
+//   GRAVELMAW_SERVER=HOST:PORT           the room server (default 127.0.0.1:5055)
+//   GRAVELMAW_CONTENT_DIR=DIR            where the track layouts are read from
+//   GRAVELMAW_DEMOLITION_SECONDS=S       the length of a demolition match (default 180)
+//   GRAVELMAW_STORE_URL=URL              the game's store page (the rating and share links)
+// Returns false, with `error` set, when a setting cannot be read.
+bool ApplyGameSettings(std::string& error);
