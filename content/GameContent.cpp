@@ -5,6 +5,7 @@
 #include "content/templates/GarageData.h"
 #include "content/templates/TruckTemplates.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/PickupTemplates.h"
 #include "content/templates/ResultsTemplates.h"
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/LevelsScene.h"
@@ -17,6 +18,7 @@ void RegisterGameContent() {
     RegisterSaveTemplates();
     RegisterTruckTemplates();
     RegisterEffectTemplates();
+    RegisterPickupTemplates();
     RegisterResultsTemplates();
     RegisterArenaScenes();
     RegisterLevelsScene();

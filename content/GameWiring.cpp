@@ -6,6 +6,7 @@
 #include "game/race/PlayerPositionController.h"
 #include "game/hud/ConnectHudHooks.h"
 #include "game/lobby/CountriesFlags.h"
+#include "game/pickups/NitroCharges.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/InGameNotificationManager.h"
@@ -19,6 +20,7 @@ namespace {
 // results' countdown label.
 void wireMatch() {
     PlayerManager::ConnectRaceHooks();
+    NitroCharges::Connect();  // the nitro button spends the save record's charges
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
     // kill phrases go to the match's notification list
     PlayerManager::announceKill = [](const std::string& message) {

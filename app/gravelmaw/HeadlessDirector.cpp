@@ -333,7 +333,10 @@ bool HeadlessDirector::printLastManEnd() {
     bool won = panel->winUI && panel->winUI->activeSelf();
     print(std::string("results: last man standing, ") + (won ? "you won" : "you were eliminated"));
     printRankedResults();
-    panel->FinishedCountDown();
+    // Online, an eliminated player stays on the lose screen until its countdown ends, as a player
+    // would: leaving at once can reach the others before their own countdown eliminates this
+    // truck, and their match would then end as "Every one left" instead of with a winner.
+    if (won || !online()) panel->FinishedCountDown();
     return true;
 }
 
@@ -422,7 +425,9 @@ void HeadlessDirector::printStatus() {
     }
     if (engine::GameObject* truck = VehicleKit::PlayerVehicleObject()) {
         if (auto* health = truck->GetComponent<HealthAndDamage>()) line += " health " + fmt("%.0f", health->health);
-        if (auto* combat = truck->GetComponent<PlayerManager>()) line += " missiles " + std::to_string(combat->missileCollected());
+        if (auto* combat = truck->GetComponent<PlayerManager>())
+            line += " missiles " + std::to_string(combat->missileCollected()) + " coins " +
+                    std::to_string(combat->m_RoundCurrencyCollected);
         if (auto* car = truck->GetComponent<vehicle::CarController>()) line += " speed " + fmt("%.0f", car->speed());
     }
     print(line);

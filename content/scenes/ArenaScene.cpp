@@ -4,10 +4,12 @@
 #include "content/scenes/MatchHud.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GarageData.h"
+#include "content/templates/PickupTemplates.h"
 #include "content/templates/ResultsTemplates.h"
 #include "content/templates/TruckTemplates.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayout.h"
+#include "content/tracks/TrackPickups.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -178,6 +180,8 @@ void buildArena(engine::Scene& scene, const std::string& file) {
     manager->msgsList = {"GET READY TO FIGHT", "THE LAST TRUCK IN LINE IS OUT", "YOU ARE LAST: MOVE UP",
                          "LAST TRUCK STANDING: YOU WIN"};
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
+    manager->nitroSoundClip = NitroSound();
+    AddTrackPickups(scene, layout, dataDir() + "/" + file);
 }
 
 }  // namespace

@@ -8,15 +8,29 @@
 
 namespace content {
 
+namespace {
+bool boostKeyDown() {
+    using engine::Input;
+    using engine::KeyCode;
+    return Input::GetKeyDown(KeyCode::LeftShift) || Input::GetKeyDown(KeyCode::RightShift) ||
+           Input::GetGamepadButtonDown(engine::GamepadButton::X);
+}
+}  // namespace
+
 void KeyboardControls::Update() {
     using engine::Input;
     using engine::KeyCode;
     if (auto* hud = HudMenuManager::instance.get()) {
+        if (Input::GetKeyDown(KeyCode::Space)) hud->ShootMissile();
         if (Input::GetKeyDown(KeyCode::F)) hud->OnDownShootBullets();
         if (Input::GetKeyUp(KeyCode::F)) hud->OnUpShootBullets();
     }
-    if (Input::GetKeyDown(KeyCode::N))
-        if (auto* buttons = vehicle::MobileButtons::Instance()) buttons->FireNitroBoost();
+    if (auto* buttons = vehicle::MobileButtons::Instance()) {
+        if (Input::GetKeyDown(KeyCode::N))
+            buttons->OnNosButton();
+        else if (boostKeyDown() && !buttons->boostRunning())
+            buttons->OnNosButton();
+    }
     if (Input::GetKeyDown(KeyCode::C))
         if (auto* registry = vehicle::VehicleSceneManager::Instance())
             if (auto* camera = registry->activePlayerCamera.get()) camera->ChangeCamera();

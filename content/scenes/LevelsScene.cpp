@@ -11,9 +11,11 @@
 #include "content/scenes/MatchHud.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GarageData.h"
+#include "content/templates/PickupTemplates.h"
 #include "content/templates/TruckTemplates.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayout.h"
+#include "content/tracks/TrackPickups.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -319,6 +321,7 @@ BuiltLevel buildLevel(engine::Scene& scene, int number, const LevelPlan& plan, c
     buildCheckpoints(scene, *level, line, fitted, track);
     buildIntroCameras(scene, *level, track.spawnPoints.front());
     buildRivals(scene, *level, line, fitted, number, built.botRoutes);
+    AddTrackPickups(scene, track, ContentDataDir() + "/" + plan.track, &root->transform(), fitted.startAt, fitted.startAt + fitted.length);
     return out;
 }
 
@@ -510,6 +513,7 @@ void buildLevelsScene(engine::Scene& scene) {
     manager->mLoadingScreen = hud.loadingScreen;
     manager->m_EndGameUiParent = hud.resultsParent;
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
+    manager->nitroSoundClip = NitroSound();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/templates/TruckTemplates.h"
 
 #include "content/templates/GarageData.h"
+#include "content/templates/PickupTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefabs.h"
@@ -142,6 +143,7 @@ void addRaceAndCombat(engine::GameObject& root, bool isBot) {
     combat->isAI = isBot;
     combat->targetLayers = 1 << kVehiclesLayer;  // look ahead for trucks only
     addPlate(root);
+    AddNosFlames(root);
 }
 
 TruckLook garageLook(size_t i) {

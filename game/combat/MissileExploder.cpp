@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "game/combat/IDamageObject.h"
 #include "game/combat/ObjectPool.h"
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/CarController.h"
@@ -64,14 +65,33 @@ void MissileExploder::OnCollisionEnter(const engine::Collision& collision) {
     if (!gameObject().activeInHierarchy()) return;
     if (touchesShooter(collision)) return;  // a shot passes through its own truck
 
+    const engine::Vector3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
+    DamageObjectsInBlast(at);
     ObjectPool* pool = ObjectPool::instance.get();
     if (pool) {
-        if (engine::GameObject* effect = pool->GetObjectForType(isBullet ? "Explosion2" : "Explosion", false)) {
-            engine::Vector3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
+        if (engine::GameObject* effect = pool->GetObjectForType(isBullet ? "Explosion2" : "Explosion", false))
             effect->transform().setPosition(at);
-        }
         pool->PoolObject(&gameObject());
     } else {
         gameObject().SetActive(false);  // no pool in the scene: at least stop flying
+    }
+}
+
+// Every damageable object the blast reaches takes its damage once, credited to the shot's
+// owner. Blasts of look-alike shots count too: whichever client may destroy the object (the
+// pickups' master client) sees the blast of every shot.
+void MissileExploder::DamageObjectsInBlast(const engine::Vector3& centre) const {
+    const auto& inPlay = IDamageObject::InPlay();
+    if (inPlay.empty()) return;
+    const float radius = isBullet ? kBulletBlastRadius : kMissileBlastRadius;
+    const float damage = isBullet ? kBulletBlastDamage : kMissileBlastDamage;
+    // Taken first: a destroyed object may leave play while the others are dealt with.
+    static std::vector<IDamageObject*> struck;  // reused from blast to blast
+    struck.clear();
+    for (IDamageObject* target : inPlay)
+        if (target->isAlive() && engine::Vector3::Distance(target->GetPosition(), centre) <= radius) struck.push_back(target);
+    for (IDamageObject* target : struck) {
+        target->SetDamagedBy(owner_, gameObject().tag);
+        target->Damage(damage);
     }
 }

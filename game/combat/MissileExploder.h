@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Collider;
@@ -32,6 +33,10 @@ public:
     // Seconds after each activation before the collider comes on, so a shot does not touch
     // the muzzle it leaves.
     static constexpr float kColliderDelay = 0.02f;
+    // The blast where a shot meets something, felt by damageable objects (IDamageObject)
+    // within its radius: a missile's takes a truck's whole health, a bullet's a bullet hit.
+    static constexpr float kMissileBlastDamage = 100, kMissileBlastRadius = 4;
+    static constexpr float kBulletBlastDamage = 20, kBulletBlastRadius = 1;
 
     void Awake() override;
     void OnEnable() override;
@@ -44,6 +49,7 @@ public:
 
 private:
     void setColliderOn(bool on);
+    void DamageObjectsInBlast(const engine::Vector3& centre) const;
     bool touchesShooter(const engine::Collision& collision) const;
 
     std::int32_t owner_ = -1;

@@ -7,7 +7,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -61,6 +60,15 @@ bool usableRotation(const Quaternion& q, Quaternion& normalised) {
 }
 
 PlayerPositionController* progressOf(GameObject& truck) { return truck.GetComponent<PlayerPositionController>(); }
+
+// Hit bonuses count where nothing sets the truck's progress value again (demolition). During a
+// race the next physics step (or the owner's next state) drops the bonus again, and the only
+// one to see it would be a ranking that ran in between - opening the finish line for a truck
+// that is laps from it.
+void addHitBonus(GameObject& truck, float points) {
+    if (auto* progress = progressOf(truck); progress && !progress->recomputesProgress())
+        progress->TotalDistanecPoints += points;
+}
 
 // One of the arena's respawn points, drawn by each client for itself (null when there is none).
 GameObject* randomRespawnPoint() {
@@ -129,9 +137,9 @@ const engine::Transform& PlayerManager::muzzle() const { return gun ? gun->trans
 
 // ---- every frame ----
 
+// The player's missile key is the HUD's missile button (the match's keyboard controls), which
+// fires from the stock like the touch button.
 void PlayerManager::Update() {
-    // A developer's key: a real missile without using the stock or telling anybody.
-    if (isLocalPlayer && engine::Input::GetKeyDown(engine::KeyCode::Space)) Fire();
     if (isDead || MConstants::isRaceOver) return;
     BotFiringDecision();
 }
@@ -341,7 +349,7 @@ void PlayerManager::Ram(const engine::Collision& collision, vehicle::CarControll
     rammer->lastHitTime = now;
     const float damage = rammer->hitDamage * 1.5f;
     rammer->CmdHitPlayer(&gameObject(), damage, rammer->player);
-    if (auto* progress = progressOf(otherCar.gameObject())) progress->TotalDistanecPoints += damage;
+    addHitBonus(otherCar.gameObject(), damage);
 }
 
 // A damaging projectile (a real shot; look-alikes carry other tags). The first hit is taken,
@@ -355,7 +363,7 @@ void PlayerManager::ProjectileHit(GameObject& projectile, float damage, float sh
     Invoke(&PlayerManager::ResetDamage, 0.2f);
     CmdHitPlayer(&gameObject(), damage, exploder ? exploder->Owner() : -1);
     if (shooter)
-        if (auto* progress = progressOf(shooter->gameObject())) progress->TotalDistanecPoints += shooterBonus;
+        addHitBonus(shooter->gameObject(), shooterBonus);
 }
 
 void PlayerManager::CmdHitPlayer(GameObject* hitTruck, float Damage, std::int32_t attacker) {

@@ -67,6 +67,13 @@ void PlayerPositionController::setWavePoint(vehicle::WaypointsContainer* contain
 
 // --- every physics step ----------------------------------------------------------------------
 
+bool PlayerPositionController::recomputesProgress() const {
+    if (MConstants::isRaceOver || MultiPlayerGame::isDemolition || !waypointsContainer) return false;
+    // counted here, or (another player's truck) counted by its owner, whose value comes with
+    // each of the truck's states
+    return MultiPlayerGame::isSinglePlayer || (networkView && networkView->isNetworked());
+}
+
 void PlayerPositionController::FixedUpdate() {
     if (MConstants::isRaceOver || MultiPlayerGame::isDemolition) return;
     vehicle::WaypointsContainer* track = waypointsContainer.get();

@@ -43,6 +43,11 @@ public:
     void Start() override;
     // Every physics step: waypoints passed, laps, the progress value and the wrong-way sign.
     void FixedUpdate() override;
+    // Whether TotalDistanecPoints is about to be set again (racing, not demolition): from the
+    // waypoints where this client counts the truck's progress, from the owner's state for
+    // another player's truck. A bonus added meanwhile would only be seen by a ranking that
+    // happens to run before then.
+    bool recomputesProgress() const;
 
     // Assigns the track and starts counting on it afresh (the waypoint being driven to, the
     // lap and the waypoints passed since the truck appeared are kept).

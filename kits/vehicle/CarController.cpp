@@ -161,14 +161,19 @@ void CarController::FixedUpdate() {
 DriverInputs CarController::gatherInputs() {
     DriverInputs in;
     if (remote_) {
-        // Another client drives this truck: show its steering, push nothing.
+        // Another client drives this truck: show its steering and its boost, push nothing.
         in.steer = remoteShown_.steer;
+        in.boost = remoteShown_.boost;
         return in;
     }
     if (aiDriver_) {
         in = ai_;
-        // An AI driver standing in for the player (an autopilot) keeps to the player's rules.
-        if (isPlayerVehicle()) playerInputModifiers.Invoke(*this, in);
+        // The player's own truck with a driver at the wheel (an autopilot) still takes the
+        // nitro the controls give it, and keeps to the player's rules (the auto-brake).
+        if (isPlayerVehicle()) {
+            in.boost = std::max(in.boost, boostInput);
+            playerInputModifiers.Invoke(*this, in);
+        }
     } else if (isPlayerVehicle()) {
         in = playerInputs();
     }
@@ -190,7 +195,6 @@ DriverInputs CarController::playerInputs() {
                       Input::GetGamepadButton(engine::GamepadButton::B))
                          ? 1.0f
                          : 0.0f;
-    keys.boost = (Input::GetKey(KeyCode::LeftShift) || Input::GetGamepadButton(engine::GamepadButton::X)) ? 5.0f : 1.0f;
     keys.throttle = std::clamp(keys.throttle, 0.0f, 1.0f);
     keys.brake = std::clamp(keys.brake, 0.0f, 1.0f);
     playerInputModifiers.Invoke(*this, keys);

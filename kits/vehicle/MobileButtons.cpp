@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/VehicleCamera.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 
 namespace vehicle {
@@ -37,6 +38,9 @@ void MobileButtons::OnEnable() {
 void MobileButtons::OnDisable() {
     VehicleSettings::Instance().mobileControllerChanged.UnsubscribeOwner(this);
     inputs_ = DriverInputs{};
+    // Switched off mid-boost: the truck must not keep the boosted top speed.
+    endBoostOn(boostedCar_.get());
+    startNitros = false;
     if (CarController* car = playerVehicle()) car->SetTouchInputs(DriverInputs{});
 }
 
@@ -58,7 +62,8 @@ void MobileButtons::releaseAll() {
 void MobileButtons::disableControlles() {
     enabled_ = false;
     releaseAll();
-    boostLatched_ = false;
+    endBoostOn(boostedCar_.get());
+    startNitros = false;
     if (VehicleSceneManager* registry = VehicleSceneManager::Instance()) registry->SetControl(false);
 }
 
@@ -93,12 +98,76 @@ void MobileButtons::Update() {
         in.brake = brakeValue_;
         in.steer = modeSteer(dt);
         in.handbrake = handbrake_ ? 1.0f : 0.0f;
-        if (boostLatched_ && car && car->nitroAmount <= 0) boostLatched_ = false;
-        in.boost = (nitro_ || boostLatched_) ? nitroBoost : 1.0f;
+        in.boost = nitro_ ? nitroBoost : 1.0f;
+        runNitro(car, in, dt);
     }
     inputModifiers.Invoke(*this, in);
     inputs_ = in;
     if (car) car->SetTouchInputs(in);
+}
+
+// ---- nitro ----
+
+void MobileButtons::fillTank() {
+    if (CarController* car = playerVehicle()) car->nitroAmount = 100;
+}
+
+void MobileButtons::OnNosButton() {
+    if (!nitroCharges || !nitroCharges()) return;
+    fillTank();
+    startNitros = true;
+}
+
+void MobileButtons::AutoNosButton() {
+    fillTank();
+    startNitros = true;
+}
+
+// Every frame: a running boost drives flat out with the boost input raised and the top speed
+// lifted until the tank is empty; then everything goes back to normal.
+void MobileButtons::runNitro(CarController* car, DriverInputs& in, float dt) {
+    if (car != boostedCar_.get()) {
+        // A new player truck: the old one gets its own speed back, the new one starts normal.
+        endBoostOn(boostedCar_.get());
+        boostedCar_ = engine::Ref<CarController>(car);
+        if (car) vehicleMaxSpeed = car->maxSpeed;
+    }
+    if (!car) {
+        startNitros = false;
+        return;
+    }
+    const bool boosting = startNitros && car->nitroAmount > 0;
+    if (boosting) {
+        in.throttle = 1;
+        in.boost = nitroBoost;
+        car->boostInput = nitroBoost;
+        car->maxSpeed = vehicleMaxSpeed + nitroTopSpeedBonus;
+    } else {
+        // The boost input and top speed go back once, as the boost ends; between boosts
+        // whatever else sets the truck's speed (the spawner, the garage) is its normal speed.
+        if (startNitros) endBoostOn(car);
+        vehicleMaxSpeed = car->maxSpeed;
+        startNitros = false;
+    }
+    easeCameraDistance(boosting, dt);
+}
+
+void MobileButtons::endBoostOn(CarController* car) {
+    if (!car || !startNitros) return;
+    car->maxSpeed = vehicleMaxSpeed;
+    car->boostInput = 1;
+}
+
+// The chase camera drops back while the truck boosts and comes in again afterwards, each frame
+// closing a share of the remaining gap.
+void MobileButtons::easeCameraDistance(bool boosting, float dt) {
+    VehicleSceneManager* registry = VehicleSceneManager::Instance();
+    VehicleCamera* camera = registry ? registry->activePlayerCamera.get() : nullptr;
+    if (!camera) return;
+    if (normalCameraDistance_ < 0) normalCameraDistance_ = camera->distance;
+    const float goal = normalCameraDistance_ + (boosting ? boostCameraDistance : 0.0f);
+    const float share = std::clamp((boosting ? cameraEaseOut : cameraEaseBack) * dt, 0.0f, 1.0f);
+    camera->distance += (goal - camera->distance) * share;
 }
 
 }  // namespace vehicle

@@ -17,6 +17,7 @@
 #include "game/core/ProcessStart.h"
 #include "game/race/PlayerPositionController.h"
 #include "kits/rooms/RoomService.h"
+#include "tests/content/OfflineMatch.h"
 
 namespace {
 
@@ -40,19 +41,7 @@ protected:
         for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
     }
     // What the lobby's offline start does for a single race on arena 1.
-    void EnterStadium() {
-        engine::SceneManager::LoadScene(content::kMenuSceneName);
-        Step();
-        MConstants::CurrentGameMode = MConstants::MULTI_PLAYER;
-        MultiPlayerGame::isSinglePlayer = true;
-        MultiPlayerGame::setAIData();
-        auto& room = rooms::RoomService::Instance();
-        room.SetOfflineMode(true);
-        room.JoinRandomRoom({{"gameType", rooms::Value(1)}}, 4);
-        Step();
-        room.LoadLevel("StadiumRaceTrack");
-        Step(2);
-    }
+    void EnterStadium() { content_testing::EnterOfflineMatch("StadiumRaceTrack"); }
     std::filesystem::path dir;
 };
 

@@ -27,6 +27,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Text.h"
+#include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
@@ -255,7 +256,12 @@ protected:
 };
 
 TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
-    Play(1);
+    // no shot stops the player's truck, so it gets there first (the level is placed by who
+    // crosses the finish first, not by who has driven furthest two seconds later)
+    Play(1, [] {
+        GameObject* truck = VehicleKit::PlayerVehicleObject();
+        if (auto* combat = truck ? truck->GetComponent<PlayerManager>() : nullptr) combat->isDamageEnabled = false;
+    });
     ASSERT_TRUE(director->finished()) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName) << "Continue leads back to the menu";
 

@@ -51,6 +51,16 @@ TEST(HeadlessMatch, SingleRaceAgainstTwoBotsEndsRankedRewardedAndSaved) {
     EXPECT_EQ(save["PlayerCash"].get<int>(), 5000 + cash);
     EXPECT_EQ(save["xpoints"].get<int>(), xp);
     EXPECT_EQ(save["multiplayerLevel"].get<int>(), 1);
+    // the status lines count the player's missiles and coins: crates and coins were taken
+    int mostMissiles = -1, mostCoins = -1;
+    std::regex counts(R"( missiles ([0-9]+) coins ([0-9]+) )");
+    for (const auto& l : run.lines)
+        if (std::regex_search(l, m, counts)) {
+            mostMissiles = std::max(mostMissiles, std::stoi(m[1]));
+            mostCoins = std::max(mostCoins, std::stoi(m[2]));
+        }
+    EXPECT_GT(mostMissiles, 2) << "more than the start's two: a crate was taken";
+    EXPECT_GE(mostCoins, 20) << "at least one coin";
     std::filesystem::remove_all(dir);
 }
 

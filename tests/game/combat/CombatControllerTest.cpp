@@ -65,21 +65,6 @@ TEST_F(CombatControllerTest, TheLocalTruckStartsWithTwoMissilesAndEachShotLowers
     EXPECT_EQ(Active("Bullet")[0]->tag, "Bullet");
 }
 
-TEST_F(CombatControllerTest, TheSpaceKeyFiresARealMissileWithoutTouchingTheStock) {
-    PlayerManager* truck = NetworkedTruck({0, 0.3f, 0});
-    Step(2);
-    engine::Input::FeedKey(engine::KeyCode::Space, true);
-    Step();
-    EXPECT_EQ(ActiveCount("Missile"), 0) << "only the local player's truck listens to the key";
-    engine::Input::FeedKey(engine::KeyCode::Space, false);
-    Step();
-    truck->isLocalPlayer = true;
-    engine::Input::FeedKey(engine::KeyCode::Space, true);
-    Step();
-    EXPECT_EQ(ActiveCount("Missile"), 1);
-    EXPECT_EQ(truck->missileCollected(), 2);
-}
-
 TEST_F(CombatControllerTest, ALookAlikeMakesUpForItsDelayAndNeverDamages) {
     PlayerManager* shooter = NetworkedTruck({0, 0.3f, 0});
     PlayerManager* victim = NetworkedTruck({0, 0.3f, 40}, 180);

@@ -10,6 +10,7 @@
 #include "game/hud/HudMenuManager.h"
 #include "game/race/LevelsManager.h"
 #include "kits/vehicle/VehicleCamera.h"
+#include "kits/vehicle/WaypointsContainer.h"
 
 namespace {
 
@@ -74,6 +75,25 @@ TEST_F(DamageTest, ARealMissileDestroysATruckAtAnyHealthAndCreditsItsShooter) {
     EXPECT_EQ(ActiveCount("Explosion"), 1);
     EXPECT_EQ(victim->health->m_LastDamagedByPlayerNumber, rooms::RoomService::Instance().LocalPlayer().actorNumber);
     EXPECT_NEAR(Vector3::Distance(victim->health->tempPos, before), 0.0f, 0.5f) << "the pose at the explosion";
+}
+
+TEST_F(DamageTest, DuringARaceAHitBonusNeverReachesTheRanking) {
+    // Racing: the progress value comes from the waypoints every step, so a bonus would only
+    // show in a ranking that ran before the next step (and open the finish line early).
+    MultiPlayerGame::isDemolition = false;
+    MultiPlayerGame::isSinglePlayer = true;
+    auto* track = Create("Waypoints")->AddComponent<vehicle::WaypointsContainer>();
+    for (float z : {100.0f, 200.0f, 300.0f}) track->AddWaypoint({0, 0, z});
+    PlayerManager* shooter = NetworkedTruck({0, 0.3f, 0});
+    PlayerManager* victim = NetworkedTruck({0, 0.3f, 20}, 180);
+    Step(3);
+    auto* progress = shooter->gameObject().GetComponent<PlayerPositionController>();
+    progress->setWavePoint(track);  // after its first frame, which looks for the match's track
+    Step(3);
+    const float before = progress->TotalDistanecPoints;
+    victim->OnCollisionEnter(ShotTouching("Missile", shooter));
+    EXPECT_LT(victim->health->health, 1.0f) << "the hit itself counts";
+    EXPECT_FLOAT_EQ(progress->TotalDistanecPoints, before);
 }
 
 TEST_F(DamageTest, FiveBulletsDestroyAFreshTruckTheFifthSetsItOff) {

@@ -1,7 +1,5 @@
 // The object pool: free lists per template, copies made in advance and on demand, copies
 // going back to their list by name.
-#include <cstdint>
-
 #include "tests/game/combat/CombatFixture.h"
 
 #include "game/presentation/PoolReturn.h"
@@ -82,16 +80,18 @@ TEST_F(ObjectPoolTest, ForeignObjectsDoubleReturnsAndDestroyedCopiesAreHandled) 
     EXPECT_EQ(pool->GetObjectForType("Missile", true), shot);
     EXPECT_EQ(pool->GetObjectForType("Missile", true), nullptr) << "never handed out twice";
 
-    // A free copy destroyed by scene code is skipped, not handed out. The engine may build the
-    // new copy at the destroyed one's address, so the two are told apart by identity.
+    // A free copy destroyed by scene code is skipped, not handed out. (A new copy may take
+    // the destroyed one's memory, so the handle says which object it is, not the address.)
     pool->PoolObject(shot);
-    const std::uint64_t destroyed = shot->instanceId();
+    engine::Ref<GameObject> destroyed(shot);
     engine::Destroy(shot);
     Step();
+    EXPECT_FALSE(destroyed);
     GameObject* next = pool->GetObjectForType("Missile", false);
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next->instanceId(), destroyed);
+    EXPECT_FALSE(next->isPendingDestroy());
     EXPECT_TRUE(next->activeSelf());
+    EXPECT_EQ(next->name, "Missile");
 }
 
 TEST_F(ObjectPoolTest, TimedEffectsComeBackThroughThePoolReturn) {

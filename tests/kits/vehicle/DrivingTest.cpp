@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "kits/vehicle/AIController.h"
 #include "kits/vehicle/MobileButtons.h"
 #include "kits/vehicle/SkidmarksManager.h"
 
@@ -68,6 +69,28 @@ TEST_F(VehicleTest, ABoostDrainsTheNitroAndEnds) {
 
     CarController* plain = launch(30, false);
     EXPECT_GT(boostedSpeed, plain->speed() + 5);
+}
+
+TEST_F(VehicleTest, TheBoostReachesAnAutopilotedPlayerTruckAndShowsOnOtherClientsCopies) {
+    // The player's truck with a driver at the wheel (an autopilot) still boosts.
+    CarController* car = PlayerTruck({0, 0.3f, 0});
+    car->gameObject().AddComponent<AIController>();
+    Seconds(0.5f);
+    car->nitroAmount = 100;
+    car->boostInput = 5;
+    Seconds(1);
+    EXPECT_TRUE(car->isBoosting());
+    EXPECT_NEAR(car->nitroAmount, 75, 3);
+    // Another client's truck shows its owner's boost but burns nothing here.
+    CarController* copy = MakeTruck(scene(), "Copy", {20, 0.3f, 0}, 0, 120);
+    copy->nitroAmount = 100;
+    DriverInputs shown;
+    shown.boost = 5;
+    copy->SetRemote(true, shown);
+    Seconds(0.5f);
+    EXPECT_EQ(copy->appliedInputs().boost, 5);
+    EXPECT_FALSE(copy->isBoosting());
+    EXPECT_EQ(copy->nitroAmount, 100);
 }
 
 TEST_F(VehicleTest, LockedControlsStopThePlayersInputs) {
