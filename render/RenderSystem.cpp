@@ -9,6 +9,7 @@
 #include "render/AudioMixer.h"
 #include "render/FontLibrary.h"
 #include "render/GlHeaders.h"
+#include "render/MinimapPass.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/TextureCache.h"
@@ -30,7 +31,8 @@ bool RenderSystem::Init(const Options& options, std::string* error) {
     sceneOptions.timePasses = timePasses_ = options.timePasses;
     if (!scene_->Init(sceneOptions, error)) return false;
     ui_ = std::make_unique<UiRenderer>(*textures_, *fonts_);
-    return ui_->Init(error);
+    minimap_ = std::make_unique<MinimapPass>(*textures_);
+    return ui_->Init(error) && minimap_->Init(error);
 }
 
 void RenderSystem::OnRender() {
@@ -57,6 +59,7 @@ void RenderSystem::DrawFrame() {
     ui_->ResetCounters();
     std::vector<engine::CanvasOrder::Entry> entries = engine::CanvasOrder::Layout();
     ui_->DrawWorldCanvases(entries, view);
+    minimap_->Draw(w, h);
     ui_->DrawScreenCanvases(entries, w, h);
     if (timePasses_) {
         glFinish();
@@ -69,7 +72,7 @@ void RenderSystem::DrawFrame() {
         stats_.interface = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - uiStart).count();
     }
 
-    stats_.drawCalls = scene_->lastDrawCalls() + ui_->lastDrawCalls();
+    stats_.drawCalls = scene_->lastDrawCalls() + ui_->lastDrawCalls() + minimap_->lastDrawCalls();
     stats_.renderers = scene_->lastDrawnRenderers();
     stats_.particles = static_cast<int>(scene_->particles().billboards().size());
 }

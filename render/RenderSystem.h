@@ -10,14 +10,15 @@ namespace render {
 
 class AudioMixer;
 class FontLibrary;
+class MinimapPass;
 class SceneRenderer;
 class TextureCache;
 class UiRenderer;
 class Window;
 
 // The window's part of the frame: after the LateUpdates it draws the scene through the
-// camera on screen (Camera::shown), the interfaces standing in it and then the screen's
-// interfaces over it, hands the audio sources to the mixer and shows the picture.
+// camera on screen (Camera::shown), the interfaces standing in it, the minimap and then the
+// screen's interfaces over it, hands the audio sources to the mixer and shows the picture.
 class RenderSystem : public engine::EngineSystem {
 public:
     struct Options {
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<MinimapPass> minimap_;
     AudioMixer* mixer_ = nullptr;
     FrameStats stats_;
     bool timePasses_ = false;

@@ -2,6 +2,7 @@
 
 #include "content/scenes/DemolitionClock.h"
 #include "content/scenes/MatchHud.h"
+#include "content/scenes/MatchPresentation.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GarageData.h"
 #include "content/templates/PickupTemplates.h"
@@ -182,6 +183,7 @@ void buildArena(engine::Scene& scene, const std::string& file) {
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
     manager->nitroSoundClip = NitroSound();
     AddTrackPickups(scene, layout, dataDir() + "/" + file);
+    AddMatchPresentation(scene);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/MatchHud.h"
+#include "content/scenes/MatchPresentation.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/GarageData.h"
 #include "content/templates/PickupTemplates.h"
@@ -514,6 +515,7 @@ void buildLevelsScene(engine::Scene& scene) {
     manager->m_EndGameUiParent = hud.resultsParent;
     manager->audioSource = Ref<engine::AudioSource>(managerObj->AddComponent<engine::AudioSource>());
     manager->nitroSoundClip = NitroSound();
+    AddMatchPresentation(scene);
 }
 
 }  // namespace

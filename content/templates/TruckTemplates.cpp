@@ -2,6 +2,7 @@
 
 #include "content/templates/GarageData.h"
 #include "content/templates/PickupTemplates.h"
+#include "content/templates/TruckPresentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefabs.h"
@@ -107,6 +108,7 @@ void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
     }
     engine::GameObject* gun = scene.CreateGameObject("Gun", &root.transform());
     gun->transform().setLocalPosition({0, 1.6f, look.length / 2 + 1.0f});
+    AddTruckPresentation(root, look);
 }
 
 // The name plate over the truck: a small world-space panel with name, flag and health bar.

@@ -1,5 +1,6 @@
 #include "content/tracks/TrackBuilder.h"
 
+#include "content/tracks/TrackGuides.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/Mesh.h"
@@ -175,6 +176,7 @@ BuiltTrack BuildTrack(engine::Scene& scene, const TrackLayout& layout) {
     for (size_t i = 0; i < layout.respawnPoints.size(); ++i)
         t.respawnPoints.push_back(place(scene, "RespawnPoint", static_cast<int>(i), layout.respawnPoints[i], root));
     t.finishLine = place(scene, "FinishLine", 0, layout.finishLine, root);
+    AddTrackGuides(scene, layout, *t.root);
     return t;
 }
 

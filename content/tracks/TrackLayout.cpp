@@ -161,6 +161,7 @@ TrackLayout TrackLayout::FromJson(const std::string& text, std::string& error) {
         for (int r = 0; r < respawns; ++r)
             t.respawnPoints.push_back(placeAt(loop, s, lap * (static_cast<float>(r) + 0.5f) / respawns, 0, offset));
         t.finishLine = placeAt(loop, s, 0, 0, offset);
+        t.brakeZones = BrakeZonePlan::Read(j.value("brakeZones", nlohmann::json::object()));
     } catch (const std::exception& e) {
         error = std::string("bad track file: ") + e.what();
         return {};

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tracks/BrakeZonePlan.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -29,6 +30,7 @@ struct TrackLayout {
     std::vector<Place> botStarts;
     std::vector<Place> respawnPoints;
     Place finishLine;  // where a lap starts and ends
+    BrakeZonePlan::Settings brakeZones;  // where the bots slow down ("brakeZones")
 
     float lapLength() const;
     // Race length in waypoints passed (the match's MultiPlayerMAXRound).

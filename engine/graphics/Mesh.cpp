@@ -10,34 +10,70 @@ std::shared_ptr<Mesh> Mesh::Create(std::string name) {
     return m;
 }
 
-void Mesh::SetVertices(std::vector<Vector3> v) {
-    vertices_ = std::move(v);
+void Mesh::SetVertices(std::vector<Vector3>&& part) {
+    vertices_ = std::move(part);
     ++version_;
 }
 
-void Mesh::SetNormals(std::vector<Vector3> n) {
-    normals_ = std::move(n);
+void Mesh::SetVertices(const std::vector<Vector3>& part) {
+    vertices_.assign(part.begin(), part.end());  // into the room the mesh already has
     ++version_;
 }
 
-void Mesh::SetColors(std::vector<Color> c) {
-    colors_ = std::move(c);
+void Mesh::SetNormals(std::vector<Vector3>&& part) {
+    normals_ = std::move(part);
     ++version_;
 }
 
-void Mesh::SetUVs(std::vector<Vector2> uv) {
-    uv_ = std::move(uv);
+void Mesh::SetNormals(const std::vector<Vector3>& part) {
+    normals_.assign(part.begin(), part.end());  // into the room the mesh already has
     ++version_;
 }
 
-void Mesh::SetTriangles(std::vector<int> indices) {
-    triangles_ = std::move(indices);
+void Mesh::SetTangents(std::vector<Vector4>&& part) {
+    tangents_ = std::move(part);
+    ++version_;
+}
+
+void Mesh::SetTangents(const std::vector<Vector4>& part) {
+    tangents_.assign(part.begin(), part.end());  // into the room the mesh already has
+    ++version_;
+}
+
+void Mesh::SetColors(std::vector<Color>&& part) {
+    colors_ = std::move(part);
+    ++version_;
+}
+
+void Mesh::SetColors(const std::vector<Color>& part) {
+    colors_.assign(part.begin(), part.end());  // into the room the mesh already has
+    ++version_;
+}
+
+void Mesh::SetUVs(std::vector<Vector2>&& part) {
+    uv_ = std::move(part);
+    ++version_;
+}
+
+void Mesh::SetUVs(const std::vector<Vector2>& part) {
+    uv_.assign(part.begin(), part.end());  // into the room the mesh already has
+    ++version_;
+}
+
+void Mesh::SetTriangles(std::vector<int>&& part) {
+    triangles_ = std::move(part);
+    ++version_;
+}
+
+void Mesh::SetTriangles(const std::vector<int>& part) {
+    triangles_.assign(part.begin(), part.end());  // into the room the mesh already has
     ++version_;
 }
 
 void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
+    tangents_.clear();
     colors_.clear();
     uv_.clear();
     triangles_.clear();
@@ -71,6 +107,7 @@ bool Mesh::IsValid(std::string* why) const {
     for (int i : triangles_)
         if (i < 0 || static_cast<size_t>(i) >= count) return fail("a triangle index is outside the vertex list");
     if (!normals_.empty() && normals_.size() != count) return fail("normals do not match the vertex count");
+    if (!tangents_.empty() && tangents_.size() != count) return fail("tangents do not match the vertex count");
     if (!colors_.empty() && colors_.size() != count) return fail("colours do not match the vertex count");
     if (!uv_.empty() && uv_.size() != count) return fail("texture coordinates do not match the vertex count");
     return true;

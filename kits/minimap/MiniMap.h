@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/RectTransform.h"
 
 namespace minimap {
 
@@ -34,6 +35,10 @@ public:
     bool followRotation = true;
     float height = 100;  // of the rig above the target
     float size = 150;    // world units from one edge of the map to the other
+
+    // Where a renderer draws the map: an element of the interface whose rectangle the map
+    // fills while the element is active. Empty: the map is not drawn.
+    engine::Ref<engine::RectTransform> screenArea;
 
     engine::Vector3 centre;  // world point at the middle of the map
     float heading = 0;       // yaw of the map's up direction (0: world forward is up)

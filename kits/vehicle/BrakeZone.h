@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace vehicle {
@@ -13,6 +14,18 @@ public:
 
     // Whether a world position lies inside the box.
     bool Contains(const engine::Vector3& worldPosition) const;
+
+private:
+    // The box in the world, worked out again only when the zone or one of its parents moved:
+    // drivers ask every physics step, zones seldom move.
+    struct WorldBox {
+        unsigned version = ~0u;
+        engine::Vector3 centre, halfExtents;
+        engine::Quaternion toLocal;
+        float reach = 0;  // half the diagonal: nothing further from the centre is inside
+    };
+    const WorldBox& worldBox() const;
+    mutable WorldBox box_;
 };
 
 }  // namespace vehicle

@@ -13,10 +13,12 @@ BrakeZone* BrakeZonesContainer::ZoneAt(const engine::Vector3& worldPosition) con
     for (auto& ref : brakeZones) {
         engine::GameObject* o = ref.get();
         if (!o || !o->activeInHierarchy()) continue;
-        for (BrakeZone* zone : o->GetComponents<BrakeZone>())
-            if (zone->enabled() && zone->Contains(worldPosition) &&
+        for (const auto& c : o->components()) {  // asked every physics step: no list built
+            auto* zone = dynamic_cast<BrakeZone*>(c.get());
+            if (zone && !zone->isPendingDestroy() && zone->enabled() && zone->Contains(worldPosition) &&
                 (!slowest || zone->targetSpeed < slowest->targetSpeed))
                 slowest = zone;
+        }
     }
     return slowest;
 }

@@ -224,6 +224,7 @@ void CarController::reportWheels() {
 
 // Sliding wheels draw tyre marks on the scene's skid-mark store, if it has one.
 void CarController::leaveSkidmarks() {
+    if (!leavesSkidmarks) return;
     if (!skidmarksLookedUp_) {
         skidmarks_ = engine::FindObjectOfType<SkidmarksManager>();
         skidmarksLookedUp_ = true;

@@ -48,6 +48,9 @@ public:
     float nitroAmount = 0;      // 0..100
     float nitroUsePerSecond = 25;
     bool engineRunning = true;
+    // Sliding wheels leave marks on the scene's SkidmarksManager; off when the game lays this
+    // truck's marks itself.
+    bool leavesSkidmarks = true;
 
     // Engine sound: one looping clip per layer (idle, low, medium, high revs), may be empty.
     std::array<std::shared_ptr<engine::AudioClip>, EngineSoundModel::kLayers> engineSoundClips{};

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/ChaseViewFollower.h"
 #include "kits/vehicle/HoodViewReceiver.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 
@@ -51,7 +52,20 @@ void VehicleCamera::SetTarget(CarController* car) {
     if (mode_ == Hood) notifyHood(false);  // the old truck gets its body back
     target_ = car;
     placed_ = false;
+    if (ChaseViewFollower* follower = chaseFollower()) follower->SetChaseTarget(car);
     if (mode_ == Hood) notifyHood(true);
+}
+
+ChaseViewFollower* VehicleCamera::chaseFollower() const {
+    for (auto& c : gameObject().components())
+        if (auto* follower = dynamic_cast<ChaseViewFollower*>(c.get()); follower && !c->isPendingDestroy())
+            return follower;
+    return nullptr;
+}
+
+void VehicleCamera::handOverChase(ChaseViewFollower* follower, bool toFollower) {
+    auto* component = dynamic_cast<engine::Component*>(follower);
+    if (component && component->enabled() != toFollower) component->setEnabled(toFollower);
 }
 
 bool VehicleCamera::cameraEnabled() const {
@@ -65,12 +79,19 @@ void VehicleCamera::setCameraEnabled(bool on) {
 }
 
 void VehicleCamera::LateUpdate() {
-    if (!isFollowing || !target_) return;
+    ChaseViewFollower* follower = chaseFollower();
+    bool following = isFollowing && target_;
+    if (follower) handOverChase(follower, following && mode_ == Chase);
+    if (!following || (follower && mode_ == Chase)) return;
     place(engine::Time::deltaTime(), !placed_);
 }
 
 void VehicleCamera::Snap() {
-    if (target_) place(0, true);
+    if (!target_) return;
+    if (ChaseViewFollower* follower = chaseFollower(); follower && mode_ == Chase)
+        follower->SnapChase();
+    else
+        place(0, true);
 }
 
 void VehicleCamera::place(float dt, bool snap) {

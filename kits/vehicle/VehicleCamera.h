@@ -6,12 +6,14 @@
 namespace vehicle {
 
 class CarController;
+class ChaseViewFollower;
 
 // The player's camera rig (one per scene). View modes: 0 chase from behind, 1 hood (the
 // cockpit), 2 far chase, 3 from above; ChangeCamera steps to the next and wraps. The truck it
 // follows is told about the hood view through its HoodViewReceiver components. With
 // `isFollowing` off the camera stays where it is. `camera` is the engine component that
-// draws the picture; it can be switched off on its own (during the start countdown).
+// draws the picture; it can be switched off on its own (during the start countdown). A
+// ChaseViewFollower component on the same object takes over the chase view (mode 0).
 class VehicleCamera : public engine::Component {
 public:
     enum Mode { Chase = 0, Hood = 1, FarChase = 2, Top = 3, ModeCount = 4 };
@@ -49,6 +51,9 @@ public:
 private:
     void place(float dt, bool snap);
     void notifyHood(bool entering);
+    ChaseViewFollower* chaseFollower() const;
+    // Switches the chase follower on while it places the camera, off otherwise.
+    void handOverChase(ChaseViewFollower* follower, bool toFollower);
 
     engine::Ref<CarController> target_;
     int mode_ = Chase;

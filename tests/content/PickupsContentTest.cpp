@@ -47,6 +47,7 @@
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/MobileButtons.h"
 #include "tests/content/OfflineMatch.h"
+#include "tests/content/ShippedLayout.h"
 
 using content::TrackLayout;
 using content::TrackPickups;
@@ -55,12 +56,7 @@ using engine::Vector3;
 
 namespace {
 
-TrackLayout Layout(const std::string& file) {
-    std::string error;
-    TrackLayout t = TrackLayout::FromFile(std::string(GM_CONTENT_DIR) + "/" + file, error);
-    EXPECT_EQ(error, "") << file;
-    return t;
-}
+TrackLayout Layout(const std::string& file) { return content_testing::ShippedLayout(file); }
 
 float DistanceToLine(const TrackLayout& t, const Vector3& p) {
     float best = std::numeric_limits<float>::max();

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <malloc.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/testing/AllocationCounter.h"
 #include "game/combat/Homing.h"
 #include "game/combat/MissileExploder.h"
 #include "game/combat/ObjectPool.h"
@@ -27,46 +27,9 @@
 #include "game/core/ProcessStart.h"
 #include "game/presentation/SelfDeactivator.h"
 
-// ---- allocation counting (glibc) ----
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-}
-namespace {
-long long gAllocations = 0;
-}
-extern "C" {
-void* malloc(size_t n) {
-    ++gAllocations;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t s) {
-    ++gAllocations;
-    return __libc_calloc(n, s);
-}
-void* realloc(void* p, size_t n) {
-    ++gAllocations;
-    return __libc_realloc(p, n);
-}
-void* aligned_alloc(size_t a, size_t n) {
-    ++gAllocations;
-    return __libc_memalign(a, n);
-}
-void* memalign(size_t a, size_t n) {
-    ++gAllocations;
-    return __libc_memalign(a, n);
-}
-int posix_memalign(void** out, size_t a, size_t n) {
-    ++gAllocations;
-    *out = __libc_memalign(a, n);
-    return *out ? 0 : 12;
-}
-}
-
 namespace {
 
+using engine::testing::AllocationCount;
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
@@ -196,10 +159,10 @@ void FixedStep(benchmark::State& state, bool chase) {
     }
     long long shots = 0, allocations = 0, frames = 0;
     for (auto _ : state) {
-        long long before = gAllocations;
+        long long before = AllocationCount();
         shots += arena.Refill(chase);
         Arena::Frame();
-        allocations += gAllocations - before;
+        allocations += AllocationCount() - before;
         ++frames;
     }
     double n = static_cast<double>(frames);
@@ -228,14 +191,14 @@ void BM_ShotThroughThePool(benchmark::State& state) {
     }
     long long allocations = 0, shots = 0;
     for (auto _ : state) {
-        long long before = gAllocations;
+        long long before = AllocationCount();
         arena.ShootAtBeacon();
         state.PauseTiming();
-        long long launched = gAllocations;
+        long long launched = AllocationCount();
         arena.ReturnAll();  // the scan for the shot is the benchmark's, not the game's
-        long long scan = gAllocations - launched;
+        long long scan = AllocationCount() - launched;
         state.ResumeTiming();
-        allocations += gAllocations - before - scan;
+        allocations += AllocationCount() - before - scan;
         ++shots;
     }
     state.counters["allocs/shot"] = static_cast<double>(allocations) / static_cast<double>(shots);
@@ -251,9 +214,9 @@ void BM_FireBullet(benchmark::State& state) {
     }
     long long allocations = 0, shots = 0;
     for (auto _ : state) {
-        long long before = gAllocations;
+        long long before = AllocationCount();
         arena.Shoot();
-        allocations += gAllocations - before;
+        allocations += AllocationCount() - before;
         state.PauseTiming();
         arena.ReturnAll();
         state.ResumeTiming();
