@@ -9,11 +9,13 @@
 #include "content/templates/ResultsTemplates.h"
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/LevelsScene.h"
+#include "content/ui/GameUiKinds.h"
 
 namespace content {
 
 void RegisterGameContent() {
     WireGameHooks();
+    ui::RegisterGameUiKinds();
     DefineLayers();
     RegisterSaveTemplates();
     RegisterTruckTemplates();

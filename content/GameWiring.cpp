@@ -5,7 +5,10 @@
 #include "game/core/NetworkedTruck.h"
 #include "game/race/PlayerPositionController.h"
 #include "game/hud/ConnectHudHooks.h"
+#include "game/hud/HudHooks.h"
 #include "game/lobby/CountriesFlags.h"
+#include "game/match/EliminationModeController.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/pickups/NitroCharges.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/EndGameCountDown.h"
@@ -22,6 +25,8 @@ void wireMatch() {
     PlayerManager::ConnectRaceHooks();
     NitroCharges::Connect();  // the nitro button spends the save record's charges
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
+    // the notice banner tells the elimination panel when a notice has slid out
+    HudHooks::notificationEnded = [](EliminationModeController& panel) { panel.OnNotificationEnd(); };
     // kill phrases go to the match's notification list
     PlayerManager::announceKill = [](const std::string& message) {
         if (auto* notices = InGameNotificationManager::s_Instance()) notices->Notify(message);
@@ -39,12 +44,14 @@ void wireMatch() {
     };
 }
 
-// The main menu's flags for its next opening. Every rank-up (the match results, the level
-// results, the elimination win and the time trial) and the results' "to the garage" arrive at
-// ResultsServices::setRankUp and ResultsServices::setGoToGarage; the main menu connects its
-// static flags (`isRankUp`, `isGoToGrage`) to those two here once it exists. Until then a
-// rank-up sets nothing, as in a build without a main menu.
-void wireMainMenu() { RaceHooks::setRankUp = [] { ResultsServices::RankUp(); }; }
+// The main menu's flags for its next opening: the rank-up popup, the garage first. Every
+// rank-up (the match results, the level results, the elimination win) arrives at
+// ResultsServices::setRankUp, and the time trial's through RaceHooks::setRankUp to the same.
+void wireMainMenu() {
+    ResultsServices::setRankUp = [] { MainMenuManager::isRankUp = true; };
+    ResultsServices::setGoToGarage = [] { MainMenuManager::isGoToGrage = true; };
+    RaceHooks::setRankUp = [] { ResultsServices::RankUp(); };
+}
 
 // The advert manager. Not in the game yet: no rewarded video is ever ready, and the banner and
 // interstitial requests (RaceHooks::requestBanner, requestInterstitial; ResultsServices::

@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "render/FontLibrary.h"
@@ -196,6 +197,8 @@ void UiRenderer::DrawScreenCanvases(const std::vector<engine::CanvasOrder::Entry
     auto* field = dynamic_cast<engine::InputField*>(engine::EventSystem::selected());
     caretText_ = field && field->isFocused() && field->isActiveAndEnabled() ? field->textComponent.get() : nullptr;
     caretPlaced_ = false;
+    focused_ = engine::EventSystem::selected();
+    if (focused_ && !focused_->IsOperable()) focused_ = nullptr;
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -206,6 +209,7 @@ void UiRenderer::DrawScreenCanvases(const std::vector<engine::CanvasOrder::Entry
     for (const auto& e : entries)
         if (e.canvas->isScreenSpace()) drawEntry(e, true);
     drawCaret();
+    drawFocusFrame();
     drawOpenDropdown();
     batch_.Flush();
     glDisable(GL_BLEND);
@@ -221,10 +225,27 @@ void UiRenderer::drawCaret() {
     drawRect({std::round(caret_.at.x) + 1, caret_.at.y - caret_.height * 0.25f, w, caret_.height * 1.2f}, caret_.color);
 }
 
+void UiRenderer::drawFocusFrame() {
+    if (!focused_) return;
+    auto r = engine::RectTransform::ScreenRectOf(focused_->gameObject());
+    engine::Canvas* canvas = focused_->gameObject().GetComponentInParent<engine::Canvas>();
+    if (!r || !canvas || !canvas->rootCanvas()->isScreenSpace()) return;
+    // A frame round the widget the keys act on, in the game's amber, a little outside it.
+    float k = canvas->rootCanvas()->ScaleFactor();
+    float t = std::max(2.0f, std::round(3 * k)), gap = std::round(2 * k);
+    Rect o{r->x - gap - t, r->y - gap - t, r->width + 2 * (gap + t), r->height + 2 * (gap + t)};
+    Color c{1.0f, 0.78f, 0.2f, engine::CanvasGroup::AlphaAt(focused_->gameObject())};
+    drawRect({o.x, o.y, o.width, t}, c);
+    drawRect({o.x, o.yMax() - t, o.width, t}, c);
+    drawRect({o.x, o.y + t, t, o.height - 2 * t}, c);
+    drawRect({o.xMax() - t, o.y + t, t, o.height - 2 * t}, c);
+}
+
 void UiRenderer::drawOpenDropdown() {
     engine::Dropdown* d = engine::EventSystem::openDropdown();
     if (!d || !d->isActiveAndEnabled() || d->options.empty()) return;
-    auto first = d->OptionRect(0);
+    const int shownFrom = d->firstShownOption(), shownTo = shownFrom + d->shownOptionCount();
+    auto first = d->OptionRect(shownFrom);
     if (!first) return;
     const engine::Text* caption = d->captionText.get();
     engine::Canvas* canvas = d->gameObject().GetComponentInParent<engine::Canvas>();
@@ -234,12 +255,12 @@ void UiRenderer::drawOpenDropdown() {
     ink.a *= alpha;
     engine::Vector3 mouse = engine::Input::mousePosition();
     int under = d->OptionAt({mouse.x, mouse.y});
+    if (under < 0 && d->highlightMoved()) under = d->highlightedOption();
 
-    const int n = static_cast<int>(d->options.size());
-    Rect last = *d->OptionRect(n - 1);
+    Rect last = *d->OptionRect(shownTo - 1);
     Rect list = Rect::MinMax(first->x, last.y, first->xMax(), first->yMax());
     drawRect({list.x - 1, list.y - 1, list.width + 2, list.height + 2}, {0.35f, 0.35f, 0.38f, 0.9f * alpha});
-    for (int i = 0; i < n; ++i) {
+    for (int i = shownFrom; i < shownTo; ++i) {
         Rect row = *d->OptionRect(i);
         Color back = i == under ? Color(0.80f, 0.88f, 1.0f, alpha) : Color(0.97f, 0.97f, 0.97f, alpha);
         drawRect(row, back);

@@ -26,8 +26,9 @@ class TextureCache;
 // with pictures, filled), texts with their sizes, colours and markup, canvas groups' fading.
 // Widgets show what the pointer does to them: the target graphic of a button, toggle, slider,
 // input field or drop-down lightens under the pointer, darkens while pressed and greys out
-// when not interactable. A focused input field shows a blinking caret; an open drop-down
-// shows its list of options over everything.
+// when not interactable. The widget with the keyboard focus is framed in amber. A
+// focused input field shows a blinking caret; an open drop-down shows the rows in view of its
+// list over everything, the row under the pointer (or the keys' row) marked.
 class UiRenderer {
 public:
     UiRenderer(TextureCache& textures, FontLibrary& fonts) : textures_(textures), fonts_(fonts), layout_(fonts) {}
@@ -54,6 +55,7 @@ private:
     void drawLetters(const TextLayout::Result& laid);
     void drawRect(const engine::Rect& r, const engine::Color& c);
     void drawCaret();
+    void drawFocusFrame();
     void drawOpenDropdown();
     unsigned atlasTexture(FontFace& face);
 
@@ -63,6 +65,7 @@ private:
     UiBatch batch_;
     std::unordered_map<const FontFace*, unsigned> atlases_;
     engine::Selectable* hovered_ = nullptr;
+    engine::Selectable* focused_ = nullptr;
     bool pointerHeld_ = false;
     const engine::Text* caretText_ = nullptr;
     Caret caret_;

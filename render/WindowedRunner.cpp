@@ -26,6 +26,7 @@ namespace {
 struct WindowRun {
     std::shared_ptr<RenderSystem> system;
     ~WindowRun() {
+        engine::Application::setClipboardWriter(nullptr);
         ScreenCapture::setCapturer(nullptr);
         if (system) engine::Engine::get().RemoveSystem(system.get());
     }
@@ -88,6 +89,8 @@ int RunWindowed(const WindowOptions& options, WindowedStats* stats) {
     eng.AddSystem(run.system);
     RenderSystem* system = run.system.get();
     ScreenCapture::setCapturer([system](const std::string& path) { return system->Capture(path); });
+    // the desktop's clipboard takes what the game shares
+    engine::Application::setClipboardWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
 
     InputBridge input;
     input.Start();

@@ -180,13 +180,13 @@ void HeadlessDirector::startThroughLobby() {
 void HeadlessDirector::finish(int code) {
     exitCode_ = code;
     finished_ = true;
-    engine::Application::Quit();
+    if (quitWhenDone || code != 0) engine::Application::Quit();
 }
 
 void HeadlessDirector::Update() {
     if (finished_) return;
     const std::string& scene = engine::SceneManager::GetActiveSceneName();
-    if (scene == content::kMenuSceneName) {
+    if (content::IsMenuScene(scene)) {
         if (inMatch_) backInMenu();
         else lobbyFrame();
         return;
@@ -444,7 +444,7 @@ void HeadlessDirector::printResults() {
 
 // What became of the results on disk.
 void HeadlessDirector::printSaved() {
-    const PlayerDataController& controller = *PlayerDataController::Instance;
+    PlayerDataController& controller = *PlayerDataController::Instance;
     const PlayerDataController::SaveOutcome& save = controller.lastSave();
     if (save.written)
         print("saved: " + controller.savePath());

@@ -28,6 +28,7 @@ public:
     std::function<void(const std::string&)> print;  // one line of output
     bool autopilot = true;  // false: the player drives (a window without --frames)
     std::string playerName;  // typed into the name panel before the start ("" keeps the saved name)
+    bool quitWhenDone = true;  // false: the game stays in the menu after the match (a window)
 
     void Start() override;
     void Update() override;

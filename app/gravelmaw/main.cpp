@@ -20,6 +20,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/lobby/CountriesFlags.h"
+#include "game/menus/OutsideLinks.h"
+#include "game/progress/PlayerDataController.h"
 #include "kits/rooms/RoomService.h"
 #ifdef GM_HAS_WINDOW
 #include "render/WindowedRunner.h"
@@ -33,11 +35,16 @@ double wallSeconds() {
     return std::chrono::duration<double>(clock::now() - start).count();
 }
 
+// The menu scene: the save controller loads or writes the save.
+void EnterMenu() {
+    engine::SceneManager::LoadScene(content::kMenuSceneName);
+    engine::Engine::get().Tick();
+}
+
 // The menu scene, then the director that makes the menus' choices and enters the match.
 HeadlessDirector* StartMatch(const CommandLine& cl) {
     engine::Engine& eng = engine::Engine::get();
-    engine::SceneManager::LoadScene(content::kMenuSceneName);
-    eng.Tick();  // the menu scene: the save controller loads or writes the save
+    EnterMenu();
 
     engine::GameObject* directorObject = eng.scene().CreateGameObject("HeadlessDirector");
     engine::DontDestroyOnLoad(directorObject);
@@ -51,11 +58,20 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
 }
 
 #ifdef GM_HAS_WINDOW
-// The same match in a window, on the real clock.
+// The game in a window, on the real clock: the main menu, from which the player drives; with a
+// mode, that match first. Matches end back in the menu, and the window stays open until the
+// player quits (or the frames of a scripted run are done).
 int RunInWindow(const CommandLine& cl) {
-    HeadlessDirector* director = StartMatch(cl);
-    // a scripted run (a number of frames) lets the autopilot drive; otherwise the player does
-    director->autopilot = cl.frames >= 0;
+    if (cl.mode.empty()) {
+        EnterMenu();
+    } else {
+        HeadlessDirector* director = StartMatch(cl);
+        // a scripted run (a number of frames) lets the autopilot drive; otherwise the player does
+        director->autopilot = cl.frames >= 0;
+        director->quitWhenDone = false;
+    }
+    // a desktop opens the maker's pages in its browser
+    engine::Application::setOpensSystemBrowser(true);
     render::WindowOptions options;
     options.frames = cl.frames;
     options.screenshot = cl.screenshot;
@@ -63,8 +79,7 @@ int RunInWindow(const CommandLine& cl) {
     int result = render::RunWindowed(options, &stats);
     std::printf("window: %lld frames, %.1f fps on %s%s\n", stats.frames, stats.framesPerSecond, stats.renderer.c_str(),
                 stats.screenshotWritten ? ", screenshot written" : "");
-    if (result == render::kScreenshotFailed) return 1;
-    return director->finished() ? director->exitCode() : 0;
+    return result == render::kScreenshotFailed ? 1 : 0;
 }
 #endif
 
@@ -101,6 +116,12 @@ int RunHeadless(const CommandLine& cl) {
     return cl.frames >= 0 ? 0 : 1;
 }
 
+// Saves still on their way to the disk are written before the game ends.
+int Finished(int result) {
+    if (auto* save = PlayerDataController::Instance.get()) save->FlushSaves();
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,17 +154,18 @@ int main(int argc, char** argv) {
     // The country is detected from an outside service; a setting, off unless asked for.
     const char* geo = std::getenv("GRAVELMAW_GEOLOCATION_URL");
     CountriesFlags::geolocationEndpoint = geo ? geo : "";
+    OutsideLinks::ReadEnvironment();
 
     content::RegisterGameContent();
     CountriesFlags::RegisterFlagImages(GM_ASSETS_DIR "/flags");
     if (!cl.headless) {
 #ifdef GM_HAS_WINDOW
         std::string why;
-        if (render::DisplayAvailable(&why)) return RunInWindow(cl);
+        if (render::DisplayAvailable(&why)) return Finished(RunInWindow(cl));
         std::printf("no display found (%s): playing headless\n", why.c_str());
 #else
         std::puts("this build has no window: playing headless");
 #endif
     }
-    return RunHeadless(cl);
+    return Finished(RunHeadless(cl));
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -50,6 +51,7 @@ void buildRow(GameObject& root) {
 MultiInfoPanel* buildInfoPopup(engine::Transform& canvas, MultiLobbyPanel& lobby) {
     GameObject* popup = Element(canvas, "MultiInfoPanel", kCentre, {0, 0}, {640, 260});
     popup->AddComponent<engine::Image>()->color = kShade;
+    popup->AddComponent<engine::FocusScope>();  // the keys and the gamepad reach its control
     auto* info = popup->AddComponent<MultiInfoPanel>();
     info->msgTextView = Ref<engine::Text>(Label(popup->transform(), "Message", "", 30, Color::white(), kCentre, {0, 30}, {600, 120}));
     engine::Button* close = ButtonWithLabel(popup->transform(), "Close", "CLOSE", kBottom, {0, 24}, {220, 64});
@@ -63,6 +65,7 @@ MultiInfoPanel* buildInfoPopup(engine::Transform& canvas, MultiLobbyPanel& lobby
 GameObject* buildNamePanel(engine::Transform& canvas, MultiLobbyPanel& lobby) {
     GameObject* panel = Element(canvas, "SetNamePanel", kCentre, {0, 0}, {640, 300});
     panel->AddComponent<engine::Image>()->color = kShade;
+    panel->AddComponent<engine::FocusScope>();
     engine::Transform& t = panel->transform();
     Label(t, "Title", "YOUR NAME", 32, Color::white(), kTop, {0, -30}, {600, 50});
     GameObject* field = Element(t, "NameInput", kCentre, {0, 10}, {460, 64});
@@ -105,6 +108,7 @@ void BuildLobbyScreen(engine::Scene& scene) {
 
     GameObject* screen = Fill(panelObject->transform(), "LobbyScreen");
     screen->AddComponent<engine::Image>()->color = kShade;
+    screen->AddComponent<engine::FocusScope>();
     engine::Transform& s = screen->transform();
     Label(s, "Title", "ONLINE LOBBY", 40, Color::white(), kTop, {0, -40}, {800, 60});
     lobby->waitingText = Ref<engine::Text>(Label(s, "WaitingText", "Waiting for Players", 28, Color::white(), kTop, {0, -100}, {800, 50}));

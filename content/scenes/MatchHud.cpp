@@ -1,6 +1,7 @@
 #include "content/scenes/MatchHud.h"
 
 #include "content/scenes/EliminationEndScreen.h"
+#include "content/ui/InterfaceBuilder.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Ref;
 using namespace content::ui;
+using content::ui::InterfaceBuilder;
 
 const Color kWhite = Color::white();
 const Color kAmber{1.0f, 0.78f, 0.2f, 1};
@@ -119,6 +121,8 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     panel->timeTrialTimer = Ref<TimeTrialTimer>(timer);
     panel->BestTime = Ref<engine::Text>(Label(trial->transform(), "BestTime", "", 22, kAmber, kBottom, {0, -30}, {400, 30}));
     panel->TimeTrialGamePlayeUI = hidden(trial);
+    // the panel's notice banner, from the interface data
+    InterfaceBuilder::BuildFile(InterfaceBuilder::DataPath("hud/notice-banner.json"), &panelObj->transform());
     // the time-trial results: shown by the match end, it grants the rewards and keeps the time
     GameObject* trialOver = Element(root, "TimeTrialGameOverUI", kCentre, {0, 0}, {900, 520});
     Panel(trialOver->transform(), "Back", Color(0.03f, 0.03f, 0.05f, 0.9f), kCentre, {0, 0}, {900, 520});

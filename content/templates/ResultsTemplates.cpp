@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/menus/BackButton.h"
 #include "game/results/EndGameCountDown.h"
 #include "game/results/LeaderboardUI.h"
 #include "game/results/LeaderboardUIElement.h"
@@ -64,6 +65,11 @@ void RegisterResultsTemplates() {
         countdown->m_CountDown->fontSize = 28;
         modal->m_CountDown = Ref<EndGameCountDown>(countdown);
         modal->m_ContinueButton = Ref<engine::Button>(ButtonWithLabel(root.transform(), "Continue", "CONTINUE", kBottom, {0, 30}, {300, 70}));
+        // continue leaves the results at once (the back key too)
+        modal->m_ContinueButton->onClick.Subscribe([m = Ref<MultiplayerEndGameModal>(modal)] {
+            if (auto* results = m.get()) results->OnContinueClick();
+        });
+        modal->m_ContinueButton->gameObject().AddComponent<BackButton>();
     });
 }
 

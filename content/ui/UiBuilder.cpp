@@ -54,8 +54,10 @@ engine::Image* Panel(engine::Transform& parent, const std::string& name, engine:
 engine::Button* ButtonWithLabel(engine::Transform& parent, const std::string& name, const std::string& caption,
                                 engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject* o = Element(parent, name, anchor, position, size);
-    o->AddComponent<engine::Image>()->color = engine::Color(0.12f, 0.12f, 0.14f, 0.85f);
+    auto* back = o->AddComponent<engine::Image>();
+    back->color = engine::Color(0.12f, 0.12f, 0.14f, 0.85f);
     auto* button = o->AddComponent<engine::Button>();
+    button->targetGraphic = engine::Ref<engine::Graphic>(back);  // shows hover and press
     Label(o->transform(), "Text", caption, 26, engine::Color::white(), kCentre, {0, 0}, size);
     return button;
 }

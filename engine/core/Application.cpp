@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SystemBrowser.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ struct State {
     std::vector<std::string> urls;
     bool quit = false;
     NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool browser = false;
+    std::function<bool(const std::string&)> clipboard;
 };
 State& st() {
     static State s;
@@ -46,7 +49,12 @@ const std::string& Application::productName() { return st().product; }
 void Application::OpenURL(const std::string& url) {
     st().urls.push_back(url);
     Debug::Log("open url: " + url);
+    if (!st().browser) return;
+    std::string why;
+    if (!SystemBrowser::Open(url, &why)) Debug::LogWarning("cannot open " + url + " in a browser: " + why);
 }
+
+void Application::setOpensSystemBrowser(bool on) { st().browser = on; }
 
 const std::vector<std::string>& Application::openedUrls() { return st().urls; }
 
@@ -56,8 +64,17 @@ bool Application::quitRequested() { return st().quit; }
 NetworkReachability Application::internetReachability() { return st().reach; }
 void Application::setInternetReachability(NetworkReachability r) { st().reach = r; }
 
-void Application::ShareText(const std::string& subject, const std::string& text) {
+bool Application::ShareText(const std::string& subject, const std::string& text) {
+    if (st().clipboard && st().clipboard(subject + "\n" + text)) {
+        Debug::Log("shared to the clipboard: " + subject);
+        return true;
+    }
     Debug::Log("share intent: subject \"" + subject + "\" text \"" + text + "\"");
+    return false;
+}
+
+void Application::setClipboardWriter(std::function<bool(const std::string&)> writer) {
+    st().clipboard = std::move(writer);
 }
 
 std::string Application::deviceUniqueIdentifier() {
@@ -84,6 +101,8 @@ void Application::ResetForTests() {
     s.urls.clear();
     s.quit = false;
     s.reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+    s.browser = false;
+    s.clipboard = nullptr;
 }
 
 }  // namespace engine

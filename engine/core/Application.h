@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@ public:
     static void setProductName(const std::string& name);
     static const std::string& productName();
 
+    // Opens a link: it is recorded and logged, and where the system's browser is switched on (a
+    // desktop game, not tests) it goes to the browser; with no browser there, that is logged.
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls();
+    static void setOpensSystemBrowser(bool on);
 
     static void Quit();
     static bool quitRequested();
@@ -25,8 +29,11 @@ public:
     static NetworkReachability internetReachability();
     static void setInternetReachability(NetworkReachability r);
 
-    // Share sheet with a subject and text (a phone's send intent).
-    static void ShareText(const std::string& subject, const std::string& text);
+    // Share sheet with a subject and text (a phone's send intent of plain text, logged here). On a
+    // desktop that gave a clipboard (the window does), subject and text go to the clipboard
+    // instead, the subject on the first line; returns whether they did.
+    static bool ShareText(const std::string& subject, const std::string& text);
+    static void setClipboardWriter(std::function<bool(const std::string& text)> writer);
     // A stable identifier of this device (the phone's secure id).
     static std::string deviceUniqueIdentifier();
 

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/graphics/QualitySettings.h"
 
 namespace engine {
 
@@ -123,6 +124,7 @@ void Engine::ResetForTests(unsigned seed) {
     virtualFrame_ = 1.0 / 60.0;
     realClock_ = false;
     LogSink::Clear();
+    QualitySettings::ResetForTests();
     Random::InitState(seed);
     auto systems = systems_;
     for (auto& s : systems) s->OnEngineReset();

@@ -52,6 +52,33 @@ void Dropdown::RefreshShownValue() {
 void Dropdown::Show() {
     if (!IsOperable()) return;
     EventSystem::SetOpenDropdown(this);
+    highlighted_ = std::clamp(value_, 0, std::max(0, static_cast<int>(options.size()) - 1));
+    highlightMoved_ = false;
+    first_ = 0;
+    keepInView(highlighted_);
+}
+
+int Dropdown::shownOptionCount() const {
+    int n = static_cast<int>(options.size());
+    return visibleRows > 0 ? std::min(visibleRows, n) : n;
+}
+
+void Dropdown::scrollTo(int first) {
+    first_ = std::clamp(first, 0, std::max(0, static_cast<int>(options.size()) - shownOptionCount()));
+}
+
+void Dropdown::ScrollBy(int rows) { scrollTo(first_ + rows); }
+
+void Dropdown::keepInView(int row) {
+    if (row < first_) scrollTo(row);
+    else if (row >= first_ + shownOptionCount()) scrollTo(row - shownOptionCount() + 1);
+}
+
+void Dropdown::MoveHighlight(int rows) {
+    if (options.empty()) return;
+    highlighted_ = std::clamp(highlighted_ + rows, 0, static_cast<int>(options.size()) - 1);
+    highlightMoved_ = true;
+    keepInView(highlighted_);
 }
 
 void Dropdown::Hide() {
@@ -61,17 +88,17 @@ void Dropdown::Hide() {
 bool Dropdown::isExpanded() const { return EventSystem::openDropdown() == this; }
 
 std::optional<Rect> Dropdown::OptionRect(int index) const {
-    if (!isExpanded() || index < 0 || index >= static_cast<int>(options.size())) return std::nullopt;
+    if (!isExpanded() || index < first_ || index >= first_ + shownOptionCount()) return std::nullopt;
     auto own = RectTransform::ScreenRectOf(gameObject());
     if (!own) return std::nullopt;
     Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
     float k = canvas ? canvas->rootCanvas()->ScaleFactor() : 1;
     float row = itemHeight > 0 ? itemHeight * k : own->height;
-    return Rect{own->x, own->y - row * static_cast<float>(index + 1), own->width, row};
+    return Rect{own->x, own->y - row * static_cast<float>(index - first_ + 1), own->width, row};
 }
 
 int Dropdown::OptionAt(Vector2 point) const {
-    for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+    for (int i = first_; i < first_ + shownOptionCount(); ++i) {
         auto r = OptionRect(i);
         if (!r) return -1;
         if (r->Contains(point)) return i;

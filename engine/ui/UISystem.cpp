@@ -1,12 +1,15 @@
 #include "engine/ui/UISystem.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiNavigator.h"
 
 namespace engine {
 
@@ -30,11 +33,19 @@ void UISystem::OnFrameStart() {
     }
     std::string typed = Input::TakeTypedText();
     if (!typed.empty()) EventSystem::TypeText(typed);
+    // The wheel scrolls an open list, three rows a notch (at least one row for a fine wheel).
+    if (Dropdown* open = EventSystem::openDropdown(); open && Input::mouseScrollDelta().y != 0) {
+        float notches = Input::mouseScrollDelta().y;
+        int rows = static_cast<int>(std::lround(-notches * 3));
+        open->ScrollBy(rows != 0 ? rows : (notches > 0 ? -1 : 1));
+    }
+    UiNavigator::OnFrame();
 }
 
 void UISystem::OnEngineReset() {
     Screen::ResetForTests();
     EventSystem::ResetForTests();
+    UiNavigator::ResetForTests();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@ std::function<void(PlayerManager&)> HudHooks::fireBullets;
 std::function<HealthAndDamage*(engine::GameObject&)> HudHooks::healthAmongParents;
 std::function<PlayerPositionController*(engine::GameObject&)> HudHooks::raceProgressAmongParents;
 std::function<std::shared_ptr<engine::Sprite>(std::string_view)> HudHooks::loadFlag;
+std::function<void(EliminationModeController&)> HudHooks::notificationEnded;
 
 namespace {
 // Tests put the process back to its start; the hooks go with it.
@@ -36,6 +37,10 @@ std::shared_ptr<engine::Sprite> HudHooks::LoadFlag(std::string_view code) {
     return loadFlag ? loadFlag(code) : nullptr;
 }
 
+void HudHooks::NotificationEnded(EliminationModeController* controller) {
+    if (controller && notificationEnded) notificationEnded(*controller);
+}
+
 void HudHooks::Clear() {
     (void)registered;
     fireMissile = nullptr;
@@ -43,4 +48,5 @@ void HudHooks::Clear() {
     healthAmongParents = nullptr;
     raceProgressAmongParents = nullptr;
     loadFlag = nullptr;
+    notificationEnded = nullptr;
 }

@@ -7,6 +7,7 @@ namespace engine {
 class GameObject;
 class Sprite;
 }  // namespace engine
+class EliminationModeController;
 class HealthAndDamage;
 class PlayerManager;
 class PlayerPositionController;
@@ -28,6 +29,8 @@ public:
     static std::function<PlayerPositionController*(engine::GameObject&)> raceProgressAmongParents;
     // The flag picture of a two-letter country code (nothing for a code without one).
     static std::function<std::shared_ptr<engine::Sprite>(std::string_view code)> loadFlag;
+    // The notice banner has slid out: the elimination controller serves its queue.
+    static std::function<void(EliminationModeController&)> notificationEnded;
 
     // The calls the HUD makes; each is safe with a missing target or an unconnected hook.
     static void FireMissile(PlayerManager* combat);
@@ -35,6 +38,7 @@ public:
     static HealthAndDamage* HealthAmongParents(engine::GameObject& from);
     static PlayerPositionController* RaceProgressAmongParents(engine::GameObject& from);
     static std::shared_ptr<engine::Sprite> LoadFlag(std::string_view code);
+    static void NotificationEnded(EliminationModeController* controller);
 
     // Disconnects every hook.
     static void Clear();

@@ -18,8 +18,13 @@ void EliminationModeController::showNotification(const std::string& msg, bool is
         else
             notification.push_back(msg);
     }
-    if (!showing_.empty()) return;
+    if (noticeOnScreen()) return;
     CheckRemainingNotifications();
+}
+
+bool EliminationModeController::noticeOnScreen() const {
+    if (auto* banner = notificationController.get()) return banner->showingNotification;
+    return !showing_.empty();
 }
 
 void EliminationModeController::OnNotificationEnd() {
@@ -28,7 +33,7 @@ void EliminationModeController::OnNotificationEnd() {
 }
 
 void EliminationModeController::CheckRemainingNotifications() {
-    if (notification.empty() || !showing_.empty()) return;
+    if (notification.empty() || noticeOnScreen()) return;
     std::string next = notification.front();
     notification.pop_front();
     display(next);
@@ -37,7 +42,10 @@ void EliminationModeController::CheckRemainingNotifications() {
 void EliminationModeController::display(const std::string& msg) {
     showing_ = msg;
     engine::Debug::Log("notice: " + msg);
-    Invoke(&EliminationModeController::noticeDone, noticeSeconds);
+    if (auto* banner = notificationController.get())
+        banner->showNotification(msg);  // its slide-out calls OnNotificationEnd
+    else
+        Invoke(&EliminationModeController::noticeDone, noticeSeconds);
 }
 
 void EliminationModeController::setPos(int currentPOs, int TotalPlayer) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "game/hud/NotificationController.h"
 #include "game/race/TimeTrialTimer.h"
 #include "game/results/EndGameCountDown.h"
 
@@ -25,6 +26,9 @@ public:
     engine::Ref<engine::GameObject> TimeTrialGamePlayeUI, TimeTrialGameOverUI;
     engine::Ref<TimeTrialTimer> timeTrialTimer;
     engine::Ref<EndGameCountDown> m_CountDown;
+    // The banner that shows the notices; without one a notice is only logged and lasts
+    // noticeSeconds.
+    engine::Ref<NotificationController> notificationController;
     std::deque<std::string> notification;
 
     void Awake() override { Instance = engine::Ref<EliminationModeController>(this); }
@@ -43,6 +47,7 @@ public:
     void FinishedCountDown();
     // The notice currently on screen ("" when none).
     const std::string& showing() const { return showing_; }
+    bool noticeOnScreen() const;
     float noticeSeconds = 2.5f;  // how long a notice stays when no banner widget runs it
 
 private:

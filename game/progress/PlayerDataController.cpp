@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "game/progress/BackgroundSave.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerDataSerializer.h"
 #include "game/progress/SaveRecordCheck.h"
@@ -78,7 +79,33 @@ void PlayerDataController::Awake() {
 
 std::string PlayerDataController::savePath() const { return engine::Application::persistentDataPath() + fileName; }
 
+void PlayerDataController::SaveInBackground() {
+  noteBackgroundWrites(BackgroundSave::Shared().TakeErrors());
+  BackgroundSave::Shared().Submit(savePath(), PlayerDataSerializer::Serialize(playerData));
+  backgroundSaved_ = true;
+}
+
+void PlayerDataController::FlushSaves() {
+  BackgroundSave::Shared().Flush();
+  const std::vector<std::string> errors = BackgroundSave::Shared().TakeErrors();
+  noteBackgroundWrites(errors);
+  // everything handed over is on disk now, unless a write said otherwise
+  if (backgroundSaved_ && errors.empty()) lastSave_ = {true, true, {}};
+  backgroundSaved_ = false;
+}
+
+void PlayerDataController::noteBackgroundWrites(const std::vector<std::string>& errors) {
+  for (const std::string& error : errors) engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+  if (!errors.empty()) lastSave_ = {true, false, errors.back()};
+}
+
+const PlayerDataController::SaveOutcome& PlayerDataController::lastSave() {
+  FlushSaves();
+  return lastSave_;
+}
+
 void PlayerDataController::Save() {
+  FlushSaves();  // a count-up's save still on its way must not land after this one
   const std::vector<std::uint8_t> bytes = PlayerDataSerializer::Serialize(playerData);
   std::string error;
   const bool written = SaveFile::WriteAtomically(savePath(), bytes, error);

@@ -26,10 +26,17 @@ class PlayerDataController : public engine::Component {
   int ladderLevels = 0;
 
   void Awake() override;
+  void OnDestroy() override { FlushSaves(); }
 
   // Writes the whole record. A failed write is logged and leaves the previous file whole;
   // the record in memory keeps its changes either way.
   void Save();
+  // The same save for every frame of a run of saves (the count-up): the record is taken now
+  // and written off the main thread, the newest one winning (BackgroundSave). A later Save()
+  // waits for it first, so saves never land out of order.
+  void SaveInBackground();
+  // Returns once every save handed over has reached the file.
+  void FlushSaves();
   // Reads the file into playerData, tops it up from the template and repairs members out of
   // range (logged); a missing file, or one that cannot be read (moved aside first), gives a
   // fresh record from the template.
@@ -41,14 +48,17 @@ class PlayerDataController : public engine::Component {
 
   std::string savePath() const;
 
-  // How the latest Save went.
+  // How the latest save went, a save in the background included (waited for first).
   struct SaveOutcome {
-    bool attempted = false;  // Save has run at least once
-    bool written = false;    // the latest Save replaced the file
+    bool attempted = false;  // a save has run at least once
+    bool written = false;    // the latest one replaced the file
     std::string error;       // why it did not, when it did not
   };
-  const SaveOutcome& lastSave() const { return lastSave_; }
+  const SaveOutcome& lastSave();
 
  private:
+  void noteBackgroundWrites(const std::vector<std::string>& errors);
+
   SaveOutcome lastSave_;
+  bool backgroundSaved_ = false;  // records went to the background writer since the last look
 };

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Application.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testing/EngineFixture.h"
+#include "game/progress/BackgroundSave.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/progress/PlayerDataSerializer.h"
@@ -434,4 +438,53 @@ TEST_F(PlayerDataControllerTest, EverySingleByteChangeOfASaveLoadsPlayableOrIsSe
   // Both ways out were taken: the loop did meet damage of either kind.
   EXPECT_GT(repaired, 10);
   EXPECT_GT(setAside, 10);
+}
+
+TEST_F(PlayerDataControllerTest, SavesOffTheFrameEndWithTheNewestRecordAndNeverOvertakeALaterSave) {
+  PlayerDataController* controller = makeController(makeTemplate(templateOf(2, 2)));
+  const auto writtenBefore = BackgroundSave::Shared().written();
+  const auto droppedBefore = BackgroundSave::Shared().superseded();
+  for (int gold = 1; gold <= 200; ++gold) {
+    controller->playerData.PlayerGold = gold;
+    controller->SaveInBackground();
+  }
+  controller->FlushSaves();
+  EXPECT_EQ(recordOnDisk().PlayerGold, 200) << "the file ends with the last record handed over";
+  EXPECT_EQ(BackgroundSave::Shared().written() - writtenBefore + BackgroundSave::Shared().superseded() - droppedBefore,
+            200u)
+      << "each record was written or replaced by a newer one";
+  EXPECT_FALSE(std::filesystem::exists(savePath() + ".tmp"));
+
+  // a normal save right after a background one is the one that stays
+  controller->playerData.PlayerGold = 7;
+  controller->SaveInBackground();
+  controller->playerData.PlayerGold = 8;
+  controller->Save();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(recordOnDisk().PlayerGold, 8);
+}
+
+TEST_F(PlayerDataControllerTest, AFailedBackgroundSaveIsLoggedOnTheGamesThread) {
+  PlayerDataController* controller = makeController(makeTemplate(templateOf(2, 2)));
+  const std::vector<std::uint8_t> before = readBytes(savePath());
+  std::filesystem::create_directory(savePath() + ".tmp");
+  controller->playerData.PlayerGold = 99;
+  controller->SaveInBackground();
+  controller->FlushSaves();
+  EXPECT_TRUE(LogSink::Contains("Save failed, the previous save is kept"));
+  EXPECT_EQ(readBytes(savePath()), before) << "the previous record is whole";
+  EXPECT_FALSE(controller->lastSave().written) << "callers can tell";
+  std::filesystem::remove(savePath() + ".tmp");
+  controller->SaveInBackground();
+  EXPECT_TRUE(controller->lastSave().written);
+}
+
+TEST(BackgroundSaveTest, AWriterThatEndsWritesWhatItWasHandedFirst) {
+  progress_test::TempDir dir;
+  {
+    BackgroundSave writer;
+    writer.Submit(dir.file("a"), {1, 2, 3});
+    writer.Submit(dir.file("a"), {4, 5});
+  }
+  EXPECT_EQ(readBytes(dir.file("a")), (std::vector<std::uint8_t>{4, 5}));
 }

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// The full-screen menus of the menu scene; each value indexes MainMenuManager::menusList.
+enum class MenuNames : std::int32_t {
+    MAIN_MENU = 0,
+    VEHICLE_MENU = 1,           // the garage
+    MODE_SELCT_MENU = 2,
+    ENVIORNMENT_SELECTION = 3,  // the arenas
+    MULTI_PLAYER = 4,           // the online lobby
+    LEVEL_SELECTION = 5,
+};
+
+inline constexpr int kMenuCount = 6;

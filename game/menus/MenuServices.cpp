@@ -1,0 +1,18 @@
+#include "game/menus/MenuServices.h"
+
+#include "game/core/ProcessStart.h"
+
+namespace {
+const bool registered = [] {
+    ProcessStart::Register([] { MenuServices::Clear(); });
+    return true;
+}();
+}  // namespace
+
+void MenuServices::Clear() {
+    (void)registered;
+    advertManagerExists = nullptr;
+    removeBanner = nullptr;
+    showRewardedAdForNitros = nullptr;
+    showLeaderBoard = nullptr;
+}

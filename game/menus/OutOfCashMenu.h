@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+struct PlayerDataSerializeable;
+
+// The not-enough-gold popup. Its two flags say what the shortfall is about: a vehicle unlock
+// (set by the main menu, cleared by the arena menu) or the gold-to-cash exchange (cleared when
+// shown). The garage's work fills its figures.
+class OutOfCashMenu : public engine::Component {
+public:
+    engine::Ref<engine::Text> totalCoins;
+    engine::Ref<engine::Text> requiredCoins;
+    PlayerDataSerializeable* playerData = nullptr;
+
+    static inline bool isCarBuy = false;
+    static inline bool isStoreBuy = false;
+};

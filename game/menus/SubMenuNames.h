@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+// The popups that lie over the current menu, one at a time; each value indexes
+// MainMenuManager::subMenusList.
+enum class SubMenuNames : std::int32_t {
+    SETTING_MENU = 0,
+    CAR_UNLOCK_POPUP = 1,
+    CAR_UPGRADE_POPUP = 2,
+    OUT_OF_CASH = 3,           // not enough gold
+    ENV_UNLOCK_POPUP = 4,
+    LOADING = 5,
+    CONGRATS_POPUP = 6,
+    FREE_GOLD_POPUP = 7,
+    LEVEL_UP = 8,
+    NO_VIDEO_POPUP = 9,
+    VIEWING_AD = 10,
+    NO_INTERNET = 11,
+    RANK_INFO = 12,
+    OUT_OF_CASH_UPGRADE = 13,  // not enough cash
+    NITROS = 14,
+    STOREPANEL = 15,
+    STORECONGRATS = 16,        // reserved: nothing opens it
+    STORECONGRATSCASH = 17,
+    LEVEL_UNLOCK_POPUP = 18,
+};
+
+inline constexpr int kSubMenuCount = 19;
