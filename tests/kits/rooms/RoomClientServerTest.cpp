@@ -13,7 +13,7 @@ using namespace rooms::testing;
 
 namespace {
 
-class RoomsOnLoopback : public ::testing::Test {
+class RoomsOnLoopback : public ::testing::Test, protected ClientPool {
 protected:
     void SetUp() override {
         RoomServerConfig config;
@@ -22,17 +22,6 @@ protected:
         config.roomListInterval = 0.05;
         server = std::make_unique<RoomServerThread>(config);
         ASSERT_TRUE(server->Start());
-    }
-
-    TestClient& AddClient(const std::string& nick) {
-        clients.push_back(std::make_unique<TestClient>(nick));
-        return *clients.back();
-    }
-
-    std::vector<TestClient*> All() {
-        std::vector<TestClient*> out;
-        for (auto& c : clients) out.push_back(c.get());
-        return out;
     }
 
     void Connect(TestClient& c) {
@@ -78,7 +67,6 @@ protected:
     }
 
     std::unique_ptr<RoomServerThread> server;
-    std::vector<std::unique_ptr<TestClient>> clients;
     std::mt19937 rng{7};
     std::uniform_int_distribution<int> roomNames{1000, 9999};
 };
