@@ -280,12 +280,22 @@ TEST_F(RoomsOnLoopback, CallsThroughTheServerArriveInOneOrderEverywhere) {
 TEST_F(RoomsOnLoopback, ServerTimeAgreesAcrossClients) {
     FillOneRoom();
     PumpFor(All(), 0.6);  // the first clock pings
+    ASSERT_TRUE(PumpUntil(All(), [&] {
+        return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->client.roundTripTime() > 0; });
+    }));
     std::vector<double> times;
     for (auto& c : clients) times.push_back(c->client.ServerTime());
     const double serverNow = server->Now();
+    // An estimate from a ping can be off by at most half its round trip; on a busy machine the
+    // quickest round trip may itself take milliseconds.
+    double worstHalfTrip = 0;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const double halfTrip = clients[i]->client.roundTripTime() / 2;
+        worstHalfTrip = std::max(worstHalfTrip, halfTrip);
+        EXPECT_NEAR(times[i], serverNow, 0.010 + halfTrip) << "client " << i;
+    }
     auto [lo, hi] = std::minmax_element(times.begin(), times.end());
-    EXPECT_LT(*hi - *lo, 0.010);
-    EXPECT_NEAR(times[0], serverNow, 0.010);
+    EXPECT_LT(*hi - *lo, 0.010 + 2 * worstHalfTrip);
 }
 
 TEST_F(RoomsOnLoopback, TheStartCountdownExpiresOnEveryClientInTheSameFrame) {
