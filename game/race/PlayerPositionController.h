@@ -36,7 +36,8 @@ public:
     bool isAI = false;
 
     static constexpr int kNotFinished = 7;  // playerPoisition until the truck crosses the finish
-    bool finished() const { return playerPoisition != kNotFinished; }
+    // Through the finish (the place before the first frame is only the field's default).
+    bool finished() const { return started_ && playerPoisition != kNotFinished; }
 
     // First frame: finishing place "not finished", the track of the mode, registration with
     // the match manager and the driver's country.
@@ -59,4 +60,6 @@ private:
     void passWaypoint(const vehicle::WaypointsContainer& track);
     void showWrongWay(float distance);
     void setResetPointToWaypoint(const vehicle::WaypointsContainer& track, int index);
+
+    bool started_ = false;
 };

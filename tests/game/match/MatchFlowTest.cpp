@@ -247,12 +247,16 @@ TEST_F(MatchFlow, ATruckThatCrossedTheFinishIsNeverRankedBehindOneThatHadNot) {
     second->TotalDistanecPoints = 49.0f;
     second->playerPoisition = 2;
     onward->TotalDistanecPoints = 51.5f;
+    // and one that joined the list before its first frame: its place is the field's default
+    auto* fresh = Create("Fresh")->AddComponent<PlayerPositionController>();
+    manager->addAiPlayer(fresh);
     manager->updatePosition();
     EXPECT_EQ(manager->currentPosition, 0);
-    EXPECT_EQ(hud->PositionText[0]->text, "POS: 1/3");
+    EXPECT_EQ(hud->PositionText[0]->text, "POS: 1/4");
     EXPECT_EQ(manager->aiPlayersLis[1].get(), second);
+    EXPECT_EQ(manager->aiPlayersLis[3].get(), fresh) << "it has not finished anything";
     auto board = manager->GetLeaderboardElements();
-    ASSERT_EQ(board.size(), 3u);
+    ASSERT_EQ(board.size(), 4u);
     EXPECT_EQ(board[0].description(), "You");
     EXPECT_EQ(board[1].score(), 4900 - 20);
     EXPECT_EQ(board[2].score(), 5150 - 70) << "its score is kept, behind the finishers";
