@@ -1,5 +1,6 @@
 #include "content/GameWiring.h"
 
+#include "content/templates/ServiceTemplates.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/PlayerManager.h"
 #include "game/core/NetworkedTruck.h"
@@ -53,18 +54,13 @@ void wireMainMenu() {
     RaceHooks::setRankUp = [] { ResultsServices::RankUp(); };
 }
 
-// The advert manager. Not in the game yet: no rewarded video is ever ready, and the banner and
-// interstitial requests (RaceHooks::requestBanner, requestInterstitial; ResultsServices::
-// removeBanner, isGamePlayAdReadyToShow, showPlacementAd) stay unconnected, which shows no
-// advert. The advert manager connects them here.
-void wireAdverts() { RaceHooks::isRewardedAdReady = [] { return false; }; }
-
 }  // namespace
 
 void WireGameHooks() {
     wireMatch();
     wireMainMenu();
-    wireAdverts();
+    // the advert manager and the games service (ServiceTemplates.cpp)
+    WireServiceHooks();
 }
 
 }  // namespace content

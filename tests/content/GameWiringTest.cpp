@@ -26,7 +26,7 @@ TEST(GameWiring, EveryRankUpAndTheGarageRequestReachTheMainMenusFlags) {
         c.raise();
         EXPECT_TRUE(c.flag) << c.from;
     }
-    EXPECT_FALSE(RaceHooks::RewardedAdReady()) << "no advert manager: no rewarded video";
+    EXPECT_FALSE(RaceHooks::RewardedAdReady()) << "no advert manager in this scene: no rewarded video";
     ProcessStart::Restore();
     EXPECT_FALSE(ResultsServices::setRankUp) << "a process put back to its start has nothing connected";
     content::WireGameHooks();
