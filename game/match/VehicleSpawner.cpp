@@ -4,6 +4,7 @@
 #include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
+#include "game/core/TruckStats.h"
 #include "game/core/VehicleKit.h"
 #include "game/hud/HUDController.h"
 #include "game/lobby/MultiPlayerEnemyCreator.h"
@@ -58,7 +59,7 @@ void VehicleSpawner::Spawn(int actorNumber) {
     if (auto* data = PlayerDataController::Instance.get()) {
         int i = data->playerData.CurrentSelectedVehicle - 1;
         if (i >= 0 && i < static_cast<int>(data->playerData.CarsList.size()))
-            VehicleKit::SetMaxSpeed(truck, data->playerData.CarsList[static_cast<size_t>(i)].Speed);
+            TruckStats::Apply(*truck, data->playerData.CarsList[static_cast<size_t>(i)]);
     }
     VehicleKit::RegisterPlayerVehicle(truck);
 
