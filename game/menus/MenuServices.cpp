@@ -14,5 +14,6 @@ void MenuServices::Clear() {
     advertManagerExists = nullptr;
     removeBanner = nullptr;
     showRewardedAdForNitros = nullptr;
+    showRewardedAdForGold = nullptr;
     showLeaderBoard = nullptr;
 }
