@@ -124,7 +124,7 @@ void HeadlessDirector::chooseMode() {
         MConstants::CurrentLevelNumber = 1;
         if (online()) MConstants::CurrentGameMode = MConstants::MULTI_PLAYER;
         else if (data) data->CurrentEnvironment = arena;
-        levelsToLoad_ = online() ? "" : ArenaScene(arena);
+        levelsToLoad_ = online() ? "" : scene.empty() ? ArenaScene(arena) : scene;
     }
     if (data) data->CurrentMode = menuMode;
     analytics::Analytics::CustomEvent("GameMode", {{"Mode", name}});
@@ -255,7 +255,7 @@ void HeadlessDirector::inMatchFrame() {
     if (autopilot && !autopilotOn_) attachAutopilot();
     double now = engine::Time::timeAsDouble();
     if (now >= nextStatus_) {
-        printStatus();
+        if (statusLines) printStatus();
         nextStatus_ += 1;
     }
     auto* manager = DemoGameManagers::Instance.get();
