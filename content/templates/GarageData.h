@@ -7,7 +7,8 @@ namespace content {
 // The garage as a new save starts it: five trucks and four arenas with their prices and the
 // truck templates' names (the networked template of truck N is "Trucks/" + name). The stats
 // are on the garage bars' scales (speed in km/h of 220, acceleration of 50, control and nitro
-// of 100) and say how the truck drives (game/core/TruckStats); five upgrades raise each by 61 %.
+// of 100) and say how the truck drives (game/core/TruckStats): the Hauler's are the vehicle
+// kit's standard truck. Five upgrades raise each by 61 %.
 struct GarageTruck {
     const char* name;
     int unlockPrice;   // gold
@@ -16,11 +17,11 @@ struct GarageTruck {
 };
 
 inline constexpr std::array<GarageTruck, 5> kGarageTrucks = {{
-    {"Hauler", 0, 1500, 120, 20, 50, 40},
-    {"Brute", 4000, 2500, 130, 22, 48, 50},
-    {"Dozer", 9000, 4000, 138, 21, 60, 55},
-    {"Reaper", 16000, 6500, 148, 26, 56, 65},
-    {"Juggernaut", 28000, 9000, 160, 30, 64, 80},
+    {"Hauler", 0, 1500, 120, 20, 55, 50},
+    {"Brute", 4000, 2500, 130, 22, 50, 55},
+    {"Dozer", 9000, 4000, 138, 21, 65, 60},
+    {"Reaper", 16000, 6500, 148, 26, 60, 70},
+    {"Juggernaut", 28000, 9000, 160, 30, 70, 80},
 }};
 
 struct ArenaPrice {

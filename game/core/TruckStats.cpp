@@ -18,14 +18,21 @@ float TruckStats::TopSpeedKmh(float speed) { return atLeast(speed, 30); }
 
 float TruckStats::EngineTorque(float acceleration) { return atLeast(acceleration, 5) * kTorquePerAcceleration; }
 
-// Control 0 is a truck on worn tyres (grip 1.0, a 30 degree lock); every 10 points add 1.5 %
-// grip and most of a degree of lock.
-float TruckStats::TyreGrip(float control) { return 1.0f + atLeast(control, 0) * 0.0015f; }
+// Control 55 is the kit's standard truck (grip 1.0825, a 34 degree lock); every 10 points
+// add 1.5 % grip and most of a degree of lock, up to 150.
+namespace {
+constexpr float kStandardControl = 55;
+constexpr float kMostControl = 150;
+}  // namespace
 
-float TruckStats::SteerDegrees(float control) { return 30.0f + std::min(atLeast(control, 0), 200.0f) * 0.08f; }
+float TruckStats::TyreGrip(float control) { return 1.0f + std::min(atLeast(control, 0), kMostControl) * 0.0015f; }
 
-// N2O 50 gives the kit's standard boost; a full tank of 100 pushes a third harder.
-float TruckStats::NitroPower(float n2o) { return 0.2f + atLeast(n2o, 0) * 0.002f; }
+float TruckStats::SteerDegrees(float control) {
+    return 34.0f + (std::min(atLeast(control, 0), kMostControl) - kStandardControl) * 0.08f;
+}
+
+// N2O 50 gives the kit's standard boost; 100 pushes a third harder.
+float TruckStats::NitroPower(float n2o) { return 0.2f + std::min(atLeast(n2o, 0), 250.0f) * 0.002f; }
 
 void TruckStats::Apply(engine::GameObject& truck, const PlayerCar& stats) {
     auto* car = truck.GetComponent<vehicle::CarController>();

@@ -6,9 +6,10 @@ class GameObject;
 }
 
 // What a garage truck's four stats do on the road. `Speed` is the top speed in km/h,
-// `Acceleration` the engine's pull (20 is the starting truck's 1150 N m), `Control` the tyres'
-// grip and the steering lock, `N2O` the push of a nitro boost. Every upgrade raises all four by
-// a tenth, so an upgraded truck is faster, quicker off the line, holds the road better and
+// `Acceleration` the engine's pull, `Control` the tyres' grip and the steering lock, `N2O` the
+// push of a nitro boost; the starting truck's 20, 55 and 50 are the vehicle kit's standard
+// truck (1150 N m, a 34 degree lock, the standard boost). Every upgrade raises all four by a
+// tenth, so an upgraded truck is faster, quicker off the line, holds the road better and
 // boosts harder.
 class TruckStats {
 public:
