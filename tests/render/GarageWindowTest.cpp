@@ -1,30 +1,19 @@
 // The garage in the window as a player meets it: the shown truck stands in the hall behind the
 // garage screen; browsing by a mouse click, by the keyboard and by a gamepad drives it off and
 // brings out another, seen in the picture as another truck's paint where the first one stood.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "content/GameContent.h"
-#include "content/scenes/MenuScene.h"
-#include "content/ui/InterfaceBuilder.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Input.h"
-#include "engine/testing/TempDirectory.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
-#include "game/menus/MainMenuManager.h"
 #include "game/menus/VehicleMenuManager.h"
-#include "render/Screenshot.h"
-#include "tests/render/WindowFixture.h"
+#include "tests/render/MenuWindowFixture.h"
+#include "tests/render/WindowInput.h"
 
 using namespace rendertest;
 
@@ -62,52 +51,14 @@ engine::Color paintOf(engine::GameObject& truck) {
     return paint;
 }
 
-class GarageWindow : public WindowFixture {
+class GarageWindow : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        engine::Application::setPersistentDataPath(dir.path());
-        content::RegisterGameContent();
-        engine::SceneManager::LoadScene(content::kMenuSceneName);
-        Step();
-        menu = MainMenuManager::Instance.get();
-        ASSERT_NE(menu, nullptr);
+        MenuWindowFixture::SetUp();
         garage = engine::CurrentScene().FindObjectOfType<VehicleMenuManager>(true);
         ASSERT_NE(garage, nullptr);
     }
-    void TearDown() override {
-        engine::Input::ResetForTests();
-        engine::Application::ResetForTests();
-    }
 
-    engine::Rect RectOf(const std::string& name) {
-        engine::GameObject* o = content::ui::InterfaceBuilder::FindNear(menu->gameObject(), name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? *engine::RectTransform::ScreenRectOf(*o) : engine::Rect{};
-    }
-    static void PushMouse(Uint32 type, engine::Vector2 at) {
-        SDL_Event e{};
-        e.type = type;
-        int x = static_cast<int>(at.x), y = 720 - 1 - static_cast<int>(at.y);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
-    static void PushKey(Uint32 type, SDL_Scancode key) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = key;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-        SDL_PushEvent(&e);
-    }
-    static void Keep(const Picture& p, const char* file) {
-        if (std::getenv("GM_KEEP_SHOTS")) render::Screenshot::WritePng(file, p.width, p.height, p.rgb);
-    }
     // Pixels of the hall's picture (right of the garage's column) painted like the truck.
     static int PaintedLike(const Picture& p, const engine::Color& paint) {
         const float hue = shadeOf(paint).hue;
@@ -120,8 +71,6 @@ protected:
         return n;
     }
 
-    engine::TempDirectory dir{"gravelmaw-garage-window"};
-    MainMenuManager* menu = nullptr;
     VehicleMenuManager* garage = nullptr;
 };
 
@@ -169,10 +118,10 @@ TEST_F(GarageWindow, BrowsingByMouseKeyboardAndGamepadShowsAnotherTruckInTheHall
     RunAndGrab(Options(400), [&](long long frame) {
         if (auto it = script.find(frame); it != script.end()) it->second();
     });
-    Keep(seen.first, "garage-first.png");
-    Keep(seen.leaving, "garage-leaving.png");
-    Keep(seen.second, "garage-second.png");
-    Keep(seen.third, "garage-third.png");
+    KeepShot(seen.first, "garage-first.png");
+    KeepShot(seen.leaving, "garage-leaving.png");
+    KeepShot(seen.second, "garage-second.png");
+    KeepShot(seen.third, "garage-third.png");
 
     // the first truck in the hall, and then the second in its place
     const int firstThere = PaintedLike(seen.first, paint[0]);
