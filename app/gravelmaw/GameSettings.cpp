@@ -5,6 +5,8 @@
 
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/DemolitionClock.h"
+#include "kits/ads/AdSettings.h"
+#include "kits/games/GamesSettings.h"
 #include "kits/rooms/RoomService.h"
 
 namespace {
@@ -33,5 +35,9 @@ bool ApplyGameSettings(std::string& error) {
         }
         content::SetDemolitionSeconds(s);
     }
+    // the advert networks and the games service: their files in the data directory, then
+    // GRAVELMAW_ADS and GRAVELMAW_GAMES
+    if (!ads::AdSettings::Load(error)) return false;
+    if (!games::GamesSettings::Load(error)) return false;
     return true;
 }

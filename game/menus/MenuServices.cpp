@@ -14,6 +14,5 @@ void MenuServices::Clear() {
     advertManagerExists = nullptr;
     removeBanner = nullptr;
     showRewardedAdForNitros = nullptr;
-    showRewardedAdForGold = nullptr;
     showLeaderBoard = nullptr;
 }

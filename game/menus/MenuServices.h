@@ -13,9 +13,6 @@ public:
     static inline std::function<bool()> advertManagerExists;
     static inline std::function<void()> removeBanner;
     static inline std::function<void()> showRewardedAdForNitros;
-    // A rewarded video paying gold (the garage's): the manager clears its nitro and level
-    // purposes and shows the video, or its "no video" popup.
-    static inline std::function<void()> showRewardedAdForGold;
     // The games service's leaderboard.
     static inline std::function<void()> showLeaderBoard;
 

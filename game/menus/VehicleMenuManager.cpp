@@ -12,6 +12,7 @@
 #include "game/menus/GarageRecord.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuServices.h"
+#include "game/services/AdsManager.h"
 #include "game/presentation/DisplayTruckAnimator.h"
 #include "kits/vehicle/CarController.h"
 
@@ -251,9 +252,12 @@ void VehicleMenuManager::afterPurchase() {
 
 // --- gold for a video, and the rating prompt -------------------------------------------------------------
 
+// A video whose reward is gold: neither nitro charges nor a level are what it pays for.
 void VehicleMenuManager::ShowRewardedAdd() {
-    if (MenuServices::showRewardedAdForGold) {
-        MenuServices::showRewardedAdForGold();
+    AdsManager::isAddNitros = false;
+    AdsManager::isUnLockLevel = false;
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->ShowRewardedAdd();
         return;
     }
     // No advert manager: no video to watch.

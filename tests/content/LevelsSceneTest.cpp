@@ -40,6 +40,7 @@
 #include "game/race/Level.h"
 #include "game/race/LevelsManager.h"
 #include "game/results/GameOverMenuManager.h"
+#include "kits/ads/AdProvider.h"
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/WaypointsContainer.h"
 
@@ -195,6 +196,7 @@ TEST_F(LevelsScene, EveryLevelIsBuiltForPlayAndOnlyTheChosenOneIsOn) {
 struct PanelSeen {
     std::string place, gold;
     bool win = false, fail = false;
+    bool advertNotice = false;  // "an advert follows" first, when an interstitial is ready
     std::vector<float> rivalsDriven;  // metres from where each rival car waited
 };
 
@@ -229,8 +231,9 @@ protected:
         if (!hud || !hud->gameOverMenu || !hud->gameOverMenu->activeInHierarchy()) return;
         auto* results = hud->gameOverMenu->GetComponent<GameOverMenuManager>();
         if (!results || !level) return;
-        panel = PanelSeen{results->playerPositionText->text, results->goldReward->text,
-                          results->winUi->activeInHierarchy(), results->failUi->activeInHierarchy(), {}};
+        // the menu part may wait behind the advert notice for a second: its lines are set all the same
+        panel = PanelSeen{results->playerPositionText->text, results->goldReward->text, results->winUi->activeSelf(),
+                          results->failUi->activeSelf(), results->ViewAdvertisment->activeSelf(), {}};
         for (size_t i = 0; i < level->smartCarList.size() && i < rivalStarts.size(); ++i)
             panel->rivalsDriven.push_back(Vector3::Distance(level->smartCarList[i]->transform().position(), rivalStarts[i]));
     }
@@ -268,6 +271,9 @@ TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
     EXPECT_EQ(panel->place, "You Placed 1st");
     EXPECT_TRUE(panel->win);
     EXPECT_FALSE(panel->fail);
+    // the advert networks had interstitials ready: the notice came first, and Continue showed one
+    EXPECT_TRUE(panel->advertNotice);
+    EXPECT_FALSE(ads::AdProvider::history().empty());
     EXPECT_TRUE(Printed("results: level 1, You Placed 1st")) << Output();
     EXPECT_TRUE(Printed("  level 2 unlocked")) << Output();
     // the race start released the level's rival cars, one a second

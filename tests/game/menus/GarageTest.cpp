@@ -11,12 +11,12 @@
 #include "engine/ui/Image.h"
 #include "game/core/MConstants.h"
 #include "game/menus/CarUnlockPopupMenu.h"
-#include "game/menus/MenuServices.h"
 #include "game/menus/OutOfCashMenu.h"
 #include "game/menus/OutOfGoldMenu.h"
 #include "game/menus/VehicleMenuManager.h"
 #include "game/presentation/DisplayTruckAnimator.h"
 #include "game/progress/PlayerEnvironmentDefaultData.h"
+#include "game/services/AdsManager.h"
 
 using namespace menu_test;
 using engine::GameObject;
@@ -391,16 +391,15 @@ TEST_F(Garage, AWinOnEveryThirdMatchOffersTheRatingASecondAfterTheGarageOpens) {
     }
 }
 
-TEST_F(Garage, AVideoForGoldGoesToTheAdvertManagerOrSaysThereIsNone) {
+TEST_F(Garage, AVideoForGoldClearsTheOtherPurposesAndWithoutAnAdvertManagerSaysThereIsNone) {
     Open();
+    AdsManager::isAddNitros = true;  // left by an earlier nitro video
+    AdsManager::isUnLockLevel = true;
     garage->ShowRewardedAdd();
+    EXPECT_FALSE(AdsManager::isAddNitros) << "the reward popup pays gold";
+    EXPECT_FALSE(AdsManager::isUnLockLevel);
+    EXPECT_TRUE(menu->isSubMenuVisible);
     EXPECT_EQ(menu->currentSubMenu, S::NO_VIDEO_POPUP);
-    menu->CloseSubMenu();
-    int asked = 0;
-    MenuServices::showRewardedAdForGold = [&] { ++asked; };
-    garage->ShowRewardedAdd();
-    EXPECT_EQ(asked, 1);
-    EXPECT_FALSE(menu->isSubMenuVisible);
 }
 
 }  // namespace
