@@ -33,6 +33,8 @@
 #include "game/progress/PlayerDataController.h"
 #include "game/progress/PlayerDataSerializer.h"
 #include "game/progress/SaveFile.h"
+#include "game/services/AdsManager.h"
+#include "kits/ads/AdSettings.h"
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/CarWheel.h"
@@ -49,6 +51,7 @@ class GarageScene : public ::testing::Test {
 protected:
     void SetUp() override {
         ProcessStart::Restore(11);
+        ads::AdSettings::ResetForTests();
         engine::Application::setPersistentDataPath(dir.path());
         rooms::RoomService::Instance().client().Reset();
         engine::UISystem::Install();
@@ -63,6 +66,7 @@ protected:
     void TearDown() override {
         engine::Input::ResetForTests();
         rooms::RoomService::Instance().client().Reset();
+        ads::AdSettings::ResetForTests();
         ProcessStart::Restore();
     }
     static void Step(int frames = 1) {
@@ -183,6 +187,22 @@ TEST_F(GarageScene, TheTruckBoughtAndUpgradedInTheGarageDrivesTheNextRaceWithIts
     EXPECT_FLOAT_EQ(car->setup.tireGrip, TruckStats::TyreGrip(bought.Control));
     EXPECT_FLOAT_EQ(car->setup.nitroPower, TruckStats::NitroPower(bought.N2O));
     EXPECT_EQ(car->wheels().size(), 4u);
+}
+
+TEST_F(GarageScene, TheGaragesVideoPaysFiftyGoldThroughTheRewardPopup) {
+    ASSERT_TRUE(AdsManager::instance) << "the menu made the advert manager";
+    Step(60);  // the networks' first adverts load
+    Press("DriveButton");
+    AdsManager::isAddNitros = true;  // a nitro video came before
+    const int gold = Record().PlayerGold;
+    Press("GoldVideoButton");
+    Step(2);
+    ASSERT_EQ(menu->currentSubMenu, S::CONGRATS_POPUP) << "the video was watched";
+    EXPECT_EQ(Record().PlayerGold, gold);
+    Press("CollectButton");
+    EXPECT_EQ(Record().PlayerGold, gold + 50) << "gold, not nitro";
+    EXPECT_EQ(menu->PlayerGoldText->text, std::to_string(gold + 50));
+    EXPECT_EQ(menu->currentMenuName, M::VEHICLE_MENU) << "still in the garage";
 }
 
 // A flat run-up long enough for a truck's top speed, and the spawner of the match scenes.
