@@ -12,8 +12,8 @@
 #include "game/menus/GarageRecord.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuServices.h"
-#include "game/services/AdsManager.h"
 #include "game/presentation/DisplayTruckAnimator.h"
+#include "game/services/AdsManager.h"
 #include "kits/vehicle/CarController.h"
 
 using engine::GameObject;
