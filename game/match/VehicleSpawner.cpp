@@ -4,6 +4,7 @@
 #include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
+#include "game/core/TruckStats.h"
 #include "game/core/VehicleKit.h"
 #include "game/hud/HUDController.h"
 #include "game/lobby/MultiPlayerEnemyCreator.h"
@@ -62,9 +63,10 @@ void VehicleSpawner::Spawn(int actorNumber) {
     if (!truck) return;
 
     if (auto* data = PlayerDataController::Instance.get()) {
+        // the truck that spawned (after any fallback) carries the garage stats of that same truck
         const auto& cars = data->playerData.CarsList;
         if (selectedCarIndex < static_cast<int>(cars.size()))
-            VehicleKit::SetMaxSpeed(truck, cars[static_cast<size_t>(selectedCarIndex)].Speed);
+            TruckStats::Apply(*truck, cars[static_cast<size_t>(selectedCarIndex)]);
     }
     VehicleKit::RegisterPlayerVehicle(truck);
 
