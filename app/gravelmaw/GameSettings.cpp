@@ -5,6 +5,7 @@
 
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/DemolitionClock.h"
+#include "game/core/MConstants.h"
 #include "kits/ads/AdSettings.h"
 #include "kits/games/GamesSettings.h"
 #include "kits/rooms/RoomService.h"
@@ -17,6 +18,7 @@ const char* setting(const char* name) {
 }  // namespace
 
 bool ApplyGameSettings(std::string& error) {
+    MConstants::ReadSettings();
     if (const char* server = setting("GRAVELMAW_SERVER")) {
         auto endpoint = rooms::Endpoint::Parse(server);
         if (!endpoint) {

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "kits/rooms/RoomCallbacks.h"
 
+class DemoGameManagers;
 class GameOverMenuManager;
 
 // Plays one match without a window: makes the choices the mode and arena menus would make,
@@ -74,6 +75,7 @@ private:
     void printRankedResults();
     void printStatus();
     void printResults();
+    void printSaved();
     void attachAutopilot();
     void attachRecorder();
     void printRecord();
@@ -82,6 +84,8 @@ private:
     static GameOverMenuManager* shownRaceResults();
     void printLevelResults(GameOverMenuManager& raceResults);
     static std::string checkpointStatus();
+    static int shownPosition(const DemoGameManagers& manager);
+    static std::string countryShown(const std::string& code);
 
     std::string levelsToLoad_;
     std::string matchScene_;

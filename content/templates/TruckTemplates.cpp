@@ -24,6 +24,7 @@
 #include "game/combat/HealthAndDamage.h"
 #include "game/combat/PlayerManager.h"
 #include "game/core/NetworkedTruck.h"
+#include "game/core/TruckStats.h"
 #include "game/race/PlayerPositionController.h"
 #include "kits/rooms/NetworkView.h"
 #include "kits/vehicle/AIController.h"
@@ -147,9 +148,9 @@ TruckLook garageLook(size_t i) {
     TruckLook look;
     look.maxSpeed = t.speed;
     // the better trucks are built lighter: weight only held the heavy ones back in the bends
-    // of the hilly tracks (a fully upgraded best truck won no race in ten there)
+    // of the hilly tracks
     look.mass = 2800 - 100.0f * static_cast<float>(i);
-    look.grip = 1.0f + t.control * 0.15f;
+    look.grip = TruckStats::TyreGrip(t.control);
     static const float colours[5][3] = {{0.85f, 0.35f, 0.1f}, {0.2f, 0.45f, 0.8f}, {0.9f, 0.75f, 0.1f},
                                         {0.25f, 0.25f, 0.28f}, {0.6f, 0.1f, 0.12f}};
     look.r = colours[i][0];
@@ -164,16 +165,15 @@ TruckLook garageLook(size_t i) {
 
 }  // namespace
 
+void BuildGarageTruckLooks(engine::GameObject& root, size_t garageIndex) {
+    if (garageIndex < kGarageTrucks.size()) buildChassis(root, garageLook(garageIndex), false);
+}
+
 void RegisterTruckTemplates() {
     for (size_t i = 0; i < kGarageTrucks.size(); ++i) {
         TruckLook look = garageLook(i);
         engine::Prefabs::Register(std::string("Trucks/") + kGarageTrucks[i].name, [look](engine::GameObject& root) {
             buildChassis(root, look, false);
-            // The garage's trucks pull like the starter at its top speed: the faster ones, and
-            // every upgrade, bring the engine for their speed (else an upgrade's longer gearing
-            // would only make the truck slower off the line).
-            auto* car = root.GetComponent<vehicle::CarController>();
-            car->setup.ratedSpeedKmh = kGarageTrucks.front().speed;
             root.AddComponent<rooms::NetworkView>();
             root.AddComponent<vehicle::NetworkSync>();
             root.AddComponent<NetworkedTruck>();

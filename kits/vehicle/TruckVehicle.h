@@ -42,11 +42,7 @@ struct TruckSetup {
     float dragArea = 2.2f;             // air drag, N per (m/s)^2
     float rollingResistance = 0.012f;
     float nitroPower = 0.3f;           // nitro push at boost 5, as a share of the truck's weight
-    // With a rated speed the engine grows with the truck's top speed: above it the peak torque
-    // rises in proportion, so the longer gearing of a faster truck takes nothing from its pull.
-    // 0: the engine is the drivetrain's own whatever the top speed.
-    float ratedSpeedKmh = 0;
-    float ratedPeakTorque = 1150;      // N m at the flywheel, at the rated speed
+    float engineTorque = 1150;         // N m at the flywheel, at its peak
     HandlingSettings handling;
 };
 

@@ -265,10 +265,13 @@ protected:
 };
 
 TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
-    // the rival cars drive at half speed with their guns silent: the player's truck wins
-    // whatever the balance of the day (the losing test below slows the player instead)
+    // the rival cars drive at half speed with their guns silent and no shot stops the player's
+    // truck, so it gets there first whatever the balance of the day (the level is placed by who
+    // crosses the finish first; the losing test below slows the player instead)
     bool eased = false;
     Play(1, [&] {
+        GameObject* truck = VehicleKit::PlayerVehicleObject();
+        if (auto* combat = truck ? truck->GetComponent<PlayerManager>() : nullptr) combat->isDamageEnabled = false;
         Level* level = LevelsManager::instance ? LevelsManager::instance->CurrentLevel() : nullptr;
         if (eased || !level || level->smartCarList.empty()) return;
         for (auto& driver : level->smartCarList)
@@ -341,7 +344,8 @@ TEST_F(LevelRace, LosingLevelOneStillPaysButUnlocksNothing) {
 
 TEST_F(LevelRace, TheLadderStartsOnlyLevelsThatAreOpen) {
     Play(2);
-    EXPECT_FALSE(director->finished());
+    EXPECT_TRUE(director->finished());
+    EXPECT_NE(director->exitCode(), 0) << "nothing was played";
     EXPECT_TRUE(Printed("level 2 is locked: the ladder is open up to level 1")) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName);
     lines.clear();
