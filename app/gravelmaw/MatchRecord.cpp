@@ -29,6 +29,7 @@ std::string Fixed(double v, const char* format) {
 nlohmann::json TruckRecord::ToJson() const {
     return {{"name", name},          {"truck", truck},      {"player", player},  {"place", place},
             {"finished", finished},  {"eliminated", eliminated}, {"time", Optional(time)}, {"gap", Optional(gap)},
+            {"behind", Optional(behind)},
             {"kills", kills},        {"deaths", deaths},    {"damage", damage},  {"pickups", pickups},
             {"stuck", stuck}};
 }
@@ -43,6 +44,7 @@ TruckRecord TruckRecord::FromJson(const nlohmann::json& j) {
     t.eliminated = j.at("eliminated").get<bool>();
     t.time = OptionalAt(j, "time");
     t.gap = OptionalAt(j, "gap");
+    t.behind = OptionalAt(j, "behind");
     t.kills = j.at("kills").get<int>();
     t.deaths = j.at("deaths").get<int>();
     t.damage = j.at("damage").get<double>();
@@ -85,7 +87,8 @@ std::vector<std::string> MatchRecord::Lines() const {
     for (const TruckRecord& t : trucks) {
         std::string outcome = t.finished ? "finished " + Seconds(t.time) : t.eliminated ? "eliminated " + Seconds(t.time) : "did not finish";
         lines.push_back("record truck: " + std::to_string(t.place) + ". " + t.name + " (" + t.truck + ", " +
-                        (t.player ? "player" : "bot") + "): " + outcome + ", gap " + Seconds(t.gap) + ", kills " +
+                        (t.player ? "player" : "bot") + "): " + outcome + ", gap " + Seconds(t.gap) +
+                        (t.behind ? ", behind " + Seconds(t.behind) : "") + ", kills " +
                         std::to_string(t.kills) + ", deaths " + std::to_string(t.deaths) + ", damage " +
                         Fixed(t.damage, "%.0f") + ", pickups " + std::to_string(t.pickups) + ", stuck " +
                         Fixed(t.stuck, "%.1f") + " s");

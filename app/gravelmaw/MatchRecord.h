@@ -16,6 +16,9 @@ struct TruckRecord {
     bool eliminated = false;
     std::optional<double> time;  // seconds from the race start to its finish or elimination
     std::optional<double> gap;   // seconds behind the winner at the finish line
+    // A truck still racing when the winner's finish closed the race: how many seconds behind it
+    // was, the distance it still had to go at its own mean pace so far.
+    std::optional<double> behind;
     int kills = 0;
     int deaths = 0;
     double damage = 0;  // dealt to other trucks

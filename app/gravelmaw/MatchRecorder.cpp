@@ -38,6 +38,7 @@ void MatchRecorder::Update() {
     findTrucks();
     watchStart(now);
     for (auto& [id, t] : trucks_) watch(t, now, engine::Time::deltaTime());
+    noteTheClose(now);
     if (static_cast<int>(now) != static_cast<int>(now - engine::Time::deltaTime())) fill();  // once a second
 }
 
@@ -103,6 +104,20 @@ void MatchRecorder::watch(Truck& t, double now, double dt) {
         closeSlowSpell(t);
 }
 
+// When the winner's finish closes a race, how far behind every truck still racing is: the
+// results come a few seconds later, so a truck further back never crosses the line, and its
+// gap to the winner is read from the distance it still has to go at its own pace.
+void MatchRecorder::noteTheClose(double now) {
+    if (closeNoted_ || raceEnd_ < 0 || raceStart_ < 0) return;
+    closeNoted_ = true;
+    if (MultiPlayerGame::isLastManStandingMode || MultiPlayerGame::isDemolition) return;
+    const double raced = now - raceStart_;
+    float leader = 0;
+    for (const auto& [id, t] : trucks_) leader = std::max(leader, t.progress);
+    for (auto& [id, t] : trucks_)
+        if (t.finishedAt < 0 && t.progress > 0 && raced > 0) t.behind = (leader - t.progress) * raced / t.progress;
+}
+
 void MatchRecorder::closeSlowSpell(Truck& t) {
     if (t.slowFor > kStuckSeconds) t.record.stuck += t.slowFor;
     t.slowFor = 0;
@@ -156,6 +171,7 @@ void MatchRecorder::fill() {
         r.eliminated = t.eliminatedAt >= 0;
         if (raceStart_ >= 0 && (r.finished || r.eliminated)) r.time = (r.finished ? t.finishedAt : t.eliminatedAt) - raceStart_;
         if (r.finished && winnerFinish >= 0) r.gap = t.finishedAt - winnerFinish;
+        if (!r.finished) r.behind = t.behind;
         record->trucks.push_back(r);
     }
     record->winner = order.empty() ? "" : order.front()->record.name;

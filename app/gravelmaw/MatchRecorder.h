@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
         double finishedAt = -1, eliminatedAt = -1;
         double slowFor = 0;  // seconds of the current slow spell
         float progress = 0;  // the ranking value, last seen
+        std::optional<double> behind;  // seconds behind the winner when the race closed
         bool wasDead = false;
         std::uint64_t lastHitter = 0;
         double lastHitAt = -1e9;
@@ -57,10 +59,12 @@ private:
     void closeSlowSpell(Truck& t);
     void onHit(engine::GameObject& attacker, engine::GameObject& victim, float damage);
     void onPickup(PlayerManager& taker);
+    void noteTheClose(double now);
     void fill();
     void rank(std::vector<const Truck*>& order) const;
 
     std::map<std::uint64_t, Truck> trucks_;  // by the truck object's instance id
     double raceStart_ = -1, raceEnd_ = -1;
     bool wasRaceOver_ = false;
+    bool closeNoted_ = false;
 };

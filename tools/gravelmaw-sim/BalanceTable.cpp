@@ -18,7 +18,7 @@ std::string RowName(const TruckRecord& t) { return t.player ? t.truck + " (playe
 // Running sums of one truck's row.
 struct Sums {
     TruckBalance row;
-    double place = 0, time = 0, gap = 0;
+    double place = 0, time = 0, gap = 0, behind = 0;
     int timed = 0;
 };
 
@@ -32,7 +32,7 @@ std::string Format(const char* format, double v) {
 
 BalanceTable BalanceTable::From(const std::vector<MatchRecord>& records) {
     std::map<std::string, Sums> sums;
-    std::vector<double> lengths, margins, spreads;
+    std::vector<double> lengths, margins, spreads, lastGaps;
     BalanceTable table;
     for (const MatchRecord& m : records) {
         ++table.matches.matches;
@@ -40,6 +40,7 @@ BalanceTable BalanceTable::From(const std::vector<MatchRecord>& records) {
         if (m.margin) margins.push_back(*m.margin);
         std::vector<double> finishes;
         bool botsDone = true, stuck = false;
+        double lastGap = 0;
         for (const TruckRecord& t : m.trucks) {
             Sums& s = sums[RowName(t)];
             s.row.truck = RowName(t);
@@ -53,6 +54,11 @@ BalanceTable BalanceTable::From(const std::vector<MatchRecord>& records) {
                 ++s.timed;
             }
             if (t.gap) s.gap += *t.gap;
+            if (t.behind) {
+                s.behind += *t.behind;
+                ++s.row.closedOn;
+            }
+            lastGap = std::max({lastGap, t.gap.value_or(0), t.behind.value_or(0)});
             s.row.kills += t.kills;
             s.row.deaths += t.deaths;
             s.row.damage += t.damage;
@@ -65,6 +71,7 @@ BalanceTable BalanceTable::From(const std::vector<MatchRecord>& records) {
         }
         if (finishes.size() >= 2) spreads.push_back(*std::max_element(finishes.begin(), finishes.end()) -
                                                     *std::min_element(finishes.begin(), finishes.end()));
+        if (!m.trucks.empty() && m.trucks.front().finished) lastGaps.push_back(lastGap);
         table.matches.allBotsDone += botsDone;
         table.matches.stuckMatches += stuck;
     }
@@ -74,6 +81,7 @@ BalanceTable BalanceTable::From(const std::vector<MatchRecord>& records) {
         row.meanPlace = s.place / races;
         row.meanTime = s.timed ? s.time / s.timed : 0;
         row.meanGap = row.finished ? s.gap / row.finished : 0;
+        row.meanBehind = row.closedOn ? s.behind / row.closedOn : 0;
         row.kills /= races;
         row.deaths /= races;
         row.damage /= races;
@@ -94,6 +102,8 @@ BalanceTable BalanceTable::From(const std::vector<MatchRecord>& records) {
     mb.withMargin = static_cast<int>(margins.size());
     mb.medianSpread = Median(spreads);
     mb.withSpread = static_cast<int>(spreads.size());
+    mb.medianLastGap = Median(lastGaps);
+    mb.withLastGap = static_cast<int>(lastGaps.size());
     return table;
 }
 
@@ -103,6 +113,7 @@ nlohmann::json BalanceTable::ToJson() const {
         rows.push_back({{"truck", t.truck},       {"races", t.races},         {"wins", t.wins},
                         {"winShare", t.winShare()}, {"meanPlace", t.meanPlace}, {"finished", t.finished},
                         {"eliminated", t.eliminated}, {"meanTime", t.meanTime}, {"meanGap", t.meanGap},
+                        {"meanBehind", t.meanBehind}, {"closedOn", t.closedOn},
                         {"kills", t.kills},       {"deaths", t.deaths},       {"damage", t.damage},
                         {"pickups", t.pickups},   {"stuck", t.stuck},         {"stuckRaces", t.stuckRaces}});
     const MatchBalance& m = matches;
@@ -115,6 +126,8 @@ nlohmann::json BalanceTable::ToJson() const {
               {"withMargin", m.withMargin},
               {"medianSpread", m.medianSpread},
               {"withSpread", m.withSpread},
+              {"medianLastGap", m.medianLastGap},
+              {"withLastGap", m.withLastGap},
               {"allBotsDone", m.allBotsDone},
               {"stuckMatches", m.stuckMatches}}}};
 }
@@ -122,21 +135,23 @@ nlohmann::json BalanceTable::ToJson() const {
 std::string BalanceTable::Text() const {
     std::string out;
     char line[256];
-    std::snprintf(line, sizeof line, "%-22s %5s %5s %6s %6s %5s %5s %8s %7s %6s %6s %7s %7s %8s\n", "truck", "races",
-                  "wins", "win %", "place", "fin", "elim", "time s", "gap s", "kills", "deaths", "damage", "pickups",
+    std::snprintf(line, sizeof line, "%-22s %5s %5s %6s %6s %5s %5s %8s %7s %8s %6s %6s %7s %7s %8s\n", "truck",
+                  "races", "wins", "win %", "place", "fin", "elim", "time s", "gap s", "behind s", "kills", "deaths", "damage", "pickups",
                   "stuck s");
     out += line;
     for (const TruckBalance& t : trucks) {
-        std::snprintf(line, sizeof line, "%-22s %5d %5d %6.1f %6.2f %5d %5d %8.1f %7.2f %6.2f %6.2f %7.0f %7.2f %8.1f\n",
+        std::snprintf(line, sizeof line, "%-22s %5d %5d %6.1f %6.2f %5d %5d %8.1f %7.2f %8.2f %6.2f %6.2f %7.0f %7.2f %8.1f\n",
                       t.truck.c_str(), t.races, t.wins, 100 * t.winShare(), t.meanPlace, t.finished, t.eliminated,
-                      t.meanTime, t.meanGap, t.kills, t.deaths, t.damage, t.pickups, t.stuck);
+                      t.meanTime, t.meanGap, t.meanBehind, t.kills, t.deaths, t.damage, t.pickups, t.stuck);
         out += line;
     }
     const MatchBalance& m = matches;
     out += "matches: " + std::to_string(m.matches) + ", length " + Format("%.1f", m.meanLength) + " s mean, " +
            Format("%.1f", m.medianLength) + " s median; margin " + Format("%.2f", m.medianMargin) + " s median (" +
            std::to_string(m.withMargin) + " with two finishers); first to last finisher " +
-           Format("%.2f", m.medianSpread) + " s median (" + std::to_string(m.withSpread) + ")\n";
+           Format("%.2f", m.medianSpread) + " s median (" + std::to_string(m.withSpread) + "); winner to last truck " +
+           Format("%.2f", m.medianLastGap) + " s median (" + std::to_string(m.withLastGap) +
+           ", trucks still racing when the race closed counted by how far behind they were)\n";
     out += "every bot finished or was eliminated in " + std::to_string(m.allBotsDone) + " of " +
            std::to_string(m.matches) + "; a truck stood stuck in " + std::to_string(m.stuckMatches) + "\n";
     return out;

@@ -14,6 +14,8 @@ struct TruckBalance {
     double meanPlace = 0;
     double meanTime = 0;  // finish or elimination, over the races that had one
     double meanGap = 0;   // behind the winner, over its finishes
+    double meanBehind = 0;  // behind the winner when the race closed on it, over those races
+    int closedOn = 0;       // races that closed before it finished
     double kills = 0, deaths = 0, damage = 0, pickups = 0;  // per race
     double stuck = 0;     // seconds in all
     int stuckRaces = 0;
@@ -29,6 +31,10 @@ struct MatchBalance {
     // Seconds from the first to the last finisher, over matches with two finishers or more.
     double medianSpread = 0;
     int withSpread = 0;
+    // Seconds from the winner to the last truck, finished or not (a truck the race closed on
+    // counts with how far behind it was), over the matches the winner finished.
+    double medianLastGap = 0;
+    int withLastGap = 0;
     int allBotsDone = 0;   // matches where every bot finished or was eliminated
     int stuckMatches = 0;  // matches where a truck stood stuck
 };

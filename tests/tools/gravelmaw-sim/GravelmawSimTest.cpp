@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "app/gravelmaw/MatchRecord.h"
 #include "tests/app/gravelmaw/CommandOutput.h"
+#include "tools/gravelmaw-sim/BalanceTable.h"
 #include "game/progress/PlayerDataSerializer.h"
 #include "game/progress/SaveFile.h"
 #include "tools/gravelmaw-sim/SimOptions.h"
@@ -49,11 +51,12 @@ struct PrintedTruck {
     bool finished = false;
     int kills = 0, deaths = 0, pickups = 0;
     double damage = 0;
+    std::optional<double> behind;  // printed only for a truck the race closed on
 };
 
 std::vector<PrintedTruck> PrintedTrucks(const Output& run) {
     std::vector<PrintedTruck> out;
-    std::regex line(R"(^record truck: ([0-9]+)\. .+ \(([A-Za-z]+), (player|bot)\): (finished|eliminated|did not finish).*, kills ([0-9]+), deaths ([0-9]+), damage ([0-9]+), pickups ([0-9]+), stuck .*$)");
+    std::regex line(R"(^record truck: ([0-9]+)\. .+ \(([A-Za-z]+), (player|bot)\): (finished|eliminated|did not finish).*?(, behind ([0-9.]+) s)?, kills ([0-9]+), deaths ([0-9]+), damage ([0-9]+), pickups ([0-9]+), stuck .*$)");
     for (const std::string& l : run.lines) {
         std::smatch m;
         if (!std::regex_match(l, m, line)) continue;
@@ -61,10 +64,11 @@ std::vector<PrintedTruck> PrintedTrucks(const Output& run) {
         t.place = std::stoi(m[1]);
         t.row = m[3] == "player" ? m[2].str() + " (player)" : m[2].str();
         t.finished = m[4] == "finished";
-        t.kills = std::stoi(m[5]);
-        t.deaths = std::stoi(m[6]);
-        t.damage = std::stod(m[7]);
-        t.pickups = std::stoi(m[8]);
+        if (m[5].matched) t.behind = std::stod(m[6]);
+        t.kills = std::stoi(m[7]);
+        t.deaths = std::stoi(m[8]);
+        t.damage = std::stod(m[9]);
+        t.pickups = std::stoi(m[10]);
         out.push_back(t);
     }
     return out;
@@ -83,8 +87,8 @@ TEST(GravelmawSim, TheTableAddsUpWhatTheRunsPrintAndASeedPlaysTheSameMatchAlone)
     EXPECT_TRUE(out["failed"].empty());
 
     struct Sums {
-        int races = 0, wins = 0, finished = 0;
-        double place = 0, kills = 0, deaths = 0, damage = 0, pickups = 0;
+        int races = 0, wins = 0, finished = 0, closedOn = 0;
+        double place = 0, kills = 0, deaths = 0, damage = 0, pickups = 0, behind = 0;
     };
     std::map<std::string, Sums> printed;
     for (unsigned seed = 1; seed <= 3; ++seed) {
@@ -107,6 +111,10 @@ TEST(GravelmawSim, TheTableAddsUpWhatTheRunsPrintAndASeedPlaysTheSameMatchAlone)
             s.deaths += t.deaths;
             s.damage += t.damage;
             s.pickups += t.pickups;
+            if (t.behind) {
+                ++s.closedOn;
+                s.behind += *t.behind;
+            }
         }
     }
     const nlohmann::json& rows = out["summary"]["trucks"];
@@ -123,6 +131,8 @@ TEST(GravelmawSim, TheTableAddsUpWhatTheRunsPrintAndASeedPlaysTheSameMatchAlone)
         EXPECT_NEAR(row["deaths"].get<double>(), s.deaths / s.races, 1e-9) << name;
         EXPECT_NEAR(row["damage"].get<double>(), s.damage / s.races, 0.5) << name;  // printed whole
         EXPECT_NEAR(row["pickups"].get<double>(), s.pickups / s.races, 1e-9) << name;
+        EXPECT_EQ(row["closedOn"].get<int>(), s.closedOn) << name;
+        if (s.closedOn) EXPECT_NEAR(row["meanBehind"].get<double>(), s.behind / s.closedOn, 0.01) << name;  // printed to 0.01
     }
     // the table itself and the wall time are printed
     EXPECT_NE(batch.output.find("Hauler (player)"), std::string::npos) << batch.output;
@@ -195,6 +205,35 @@ TEST(GravelmawSim, TheSavedTruckIsTheOneThePlayerDrives) {
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.output.find("the garage has trucks 1 to 5, not 9"), std::string::npos) << refused.output;
     fs::remove_all(dir);
+}
+
+// The spread of a field: the winner to the last truck, whether that one crossed the line or the
+// race closed on it; a match the winner did not finish gives no spread.
+TEST(GravelmawSim, TheLastTruckCountsWithHowFarBehindItWasWhenTheRaceClosed) {
+    auto truck = [](const char* name, int place, bool finished, std::optional<double> gap, std::optional<double> behind) {
+        TruckRecord t;
+        t.name = t.truck = name;
+        t.place = place;
+        t.finished = finished;
+        if (finished) t.time = 100 + gap.value_or(0);
+        t.gap = gap;
+        t.behind = behind;
+        return t;
+    };
+    MatchRecord allIn, closedOnTwo, unfinished;
+    allIn.trucks = {truck("A", 1, true, 0.0, {}), truck("B", 2, true, 3.0, {}), truck("C", 3, true, 4.0, {})};
+    closedOnTwo.trucks = {truck("A", 1, true, 0.0, {}), truck("B", 2, false, {}, 12.0), truck("C", 3, false, {}, 30.0)};
+    unfinished.trucks = {truck("A", 1, false, {}, {}), truck("B", 2, false, {}, {})};
+    BalanceTable table = BalanceTable::From({allIn, closedOnTwo, unfinished});
+    EXPECT_EQ(table.matches.withLastGap, 2);
+    EXPECT_DOUBLE_EQ(table.matches.medianLastGap, (4.0 + 30.0) / 2);
+    EXPECT_DOUBLE_EQ(table.matches.medianSpread, 4.0) << "only the finishers of a match spread";
+    for (const TruckBalance& row : table.trucks)
+        if (row.truck == "B") {
+            EXPECT_EQ(row.closedOn, 1);
+            EXPECT_DOUBLE_EQ(row.meanBehind, 12.0);
+            EXPECT_DOUBLE_EQ(row.meanGap, 3.0);
+        }
 }
 
 TEST(GravelmawSim, OptionsAreReadOrRefusedWithTheReason) {
