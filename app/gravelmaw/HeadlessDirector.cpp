@@ -3,6 +3,7 @@
 #include "app/gravelmaw/Autopilot.h"
 #include "app/gravelmaw/MatchRecorder.h"
 #include "content/scenes/LevelsScene.h"
+#include "content/tracks/TrackBuilder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,7 @@
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/AIController.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/WaypointsContainer.h"
 
 namespace {
 rooms::RoomService& room() { return rooms::RoomService::Instance(); }
@@ -434,7 +436,12 @@ void HeadlessDirector::attachAutopilot() {
         Level* lvl = levels ? levels->CurrentLevel() : nullptr;
         if (lvl) driver->waypointsContainer = lvl->myWayPointsContainerForLevelsMode;
     } else if (manager) {
-        driver->waypointsContainer = manager->waypointsContainer;
+        // The bots' line along the road: the race waypoints, a handful a lap, cut across the
+        // bends into the walls of a winding track.
+        engine::GameObject* line = truck->scene().Find(content::BotRouteName(0));
+        auto* botLine = line ? line->GetComponent<vehicle::WaypointsContainer>() : nullptr;
+        driver->waypointsContainer =
+            botLine ? engine::Ref<vehicle::WaypointsContainer>(botLine) : manager->waypointsContainer;
     }
     if (!truck->GetComponent<Autopilot>()) truck->AddComponent<Autopilot>();
     autopilotOn_ = true;

@@ -132,7 +132,9 @@ TEST(GravelmawSim, TheTableAddsUpWhatTheRunsPrintAndASeedPlaysTheSameMatchAlone)
         EXPECT_NEAR(row["damage"].get<double>(), s.damage / s.races, 0.5) << name;  // printed whole
         EXPECT_NEAR(row["pickups"].get<double>(), s.pickups / s.races, 1e-9) << name;
         EXPECT_EQ(row["closedOn"].get<int>(), s.closedOn) << name;
-        if (s.closedOn) EXPECT_NEAR(row["meanBehind"].get<double>(), s.behind / s.closedOn, 0.01) << name;  // printed to 0.01
+        if (s.closedOn) {
+            EXPECT_NEAR(row["meanBehind"].get<double>(), s.behind / s.closedOn, 0.01) << name;  // printed to 0.01
+        }
     }
     // the table itself and the wall time are printed
     EXPECT_NE(batch.output.find("Hauler (player)"), std::string::npos) << batch.output;
