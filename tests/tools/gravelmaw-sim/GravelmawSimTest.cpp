@@ -20,8 +20,6 @@
 #include "app/gravelmaw/MatchRecord.h"
 #include "tests/app/gravelmaw/CommandOutput.h"
 #include "tools/gravelmaw-sim/BalanceTable.h"
-#include "game/progress/PlayerDataSerializer.h"
-#include "game/progress/SaveFile.h"
 #include "tools/gravelmaw-sim/SimOptions.h"
 
 namespace fs = std::filesystem;
@@ -142,32 +140,19 @@ TEST(GravelmawSim, TheTableAddsUpWhatTheRunsPrintAndASeedPlaysTheSameMatchAlone)
     fs::remove_all(dir);
 }
 
-// A save that selects a truck the garage does not have: the game plays on without a truck and
-// never reaches the results.
-void WriteSaveWithoutTruck(const fs::path& dataDir, const fs::path& to) {
-    ASSERT_EQ(Execute(Game() + " --headless --frames 1 --data-dir " + dataDir.string()).exitCode, 0);
-    auto file = SaveFile::Read((dataDir / "GameState.Gd").string());
-    std::string error;
-    auto record = PlayerDataSerializer::Deserialize(file.bytes, error);
-    ASSERT_TRUE(record) << error;
-    record->CurrentSelectedVehicle = 99;
-    ASSERT_TRUE(SaveFile::WriteAtomically(to.string(), PlayerDataSerializer::Serialize(*record), error)) << error;
-}
-
 TEST(GravelmawSim, FailedRunsAreListedWithTheirSeedsAndTheBatchGoesOn) {
     fs::path dir = TestDir("failures");
-    fs::path noTruck = dir / "no-truck.Gd";
-    WriteSaveWithoutTruck(dir / "first-start", noTruck);
-    // The game as the batch runs it, except that seed 2 crashes and seed 3 finds a save that
-    // spawns no truck in its data directory.
+    // The game as the batch runs it, except that seed 2 crashes and seed 3 stops 25 seconds into
+    // the match, long before the results (a save that selects a truck the garage lacks no longer
+    // stops a match: the game falls back to a truck it has).
     fs::path wrapper = dir / "game.sh";
     {
         std::ofstream sh(wrapper);
         sh << "#!/bin/sh\n"
               "case \" $* \" in\n"
               "  *\" --seed 2 \"*) kill -SEGV $$ ;;\n"
-              "  *\" --seed 3 \"*) data=$(echo \" $* \" | sed 's/.* --data-dir \\([^ ]*\\) .*/\\1/'); cp '"
-           << noTruck.string() << "' \"$data/GameState.Gd\" ;;\n"
+              "  *\" --seed 3 \"*) exec '"
+           << Game() << "' \"$@\" --frames 1500 ;;\n"
               "esac\n"
               "exec '"
            << Game() << "' \"$@\"\n";
@@ -183,6 +168,7 @@ TEST(GravelmawSim, FailedRunsAreListedWithTheirSeedsAndTheBatchGoesOn) {
     EXPECT_EQ(out["failed"][0]["seed"].get<unsigned>(), 2u);
     EXPECT_NE(out["failed"][0]["failure"].get<std::string>().find("crashed"), std::string::npos) << out["failed"][0];
     EXPECT_EQ(out["failed"][1]["seed"].get<unsigned>(), 3u);
+    EXPECT_EQ(out["failed"][1]["failure"].get<std::string>(), "wrote no match record") << out["failed"][1];
     EXPECT_EQ(out["summary"]["matches"]["matches"].get<int>(), 1);
     EXPECT_NE(batch.output.find("failed runs: 2 of 3"), std::string::npos) << batch.output;
     EXPECT_NE(batch.output.find("seed 3: "), std::string::npos) << batch.output;
