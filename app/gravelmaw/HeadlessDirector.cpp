@@ -436,9 +436,11 @@ void HeadlessDirector::attachAutopilot() {
         Level* lvl = levels ? levels->CurrentLevel() : nullptr;
         if (lvl) driver->waypointsContainer = lvl->myWayPointsContainerForLevelsMode;
     } else if (manager) {
-        // The bots' line along the road: the race waypoints, a handful a lap, cut across the
-        // bends into the walls of a winding track.
-        engine::GameObject* line = truck->scene().Find(content::BotRouteName(0));
+        // Offline, the bots' line along the road: the race waypoints, a handful a lap, cut
+        // across the bends into the walls of a winding track. Online the players' autopilots
+        // keep to the waypoints: on one shared line the field runs so close that the clients,
+        // each ranking it on its own, take different trucks for last.
+        engine::GameObject* line = online() ? nullptr : truck->scene().Find(content::BotRouteName(0));
         auto* botLine = line ? line->GetComponent<vehicle::WaypointsContainer>() : nullptr;
         driver->waypointsContainer =
             botLine ? engine::Ref<vehicle::WaypointsContainer>(botLine) : manager->waypointsContainer;
