@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "content/scenes/QuickRaceStart.h"
+#include "content/ui/SelectionUiKinds.h"
 #include "content/ui/UiRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -134,9 +134,6 @@ void registerMenuCompanions() {
         .Field("Flag", &CountrySelector::Flag)
         .Field("CountryList", &CountrySelector::CountryList)
         .Field("flagMaterial", &CountrySelector::flagMaterial);
-    UiRegistry::Kind<QuickRaceStart>("QuickRaceStart")
-        .Field("arenaScene", &QuickRaceStart::arenaScene)
-        .Operation("StartSingleRace", &QuickRaceStart::StartSingleRace);
 }
 
 void registerWidgets() {
@@ -206,6 +203,7 @@ void RegisterGameUiKinds() {
     registerWidgets();
     registerMainMenu();
     registerMenuCompanions();
+    RegisterSelectionUiKinds();
 }
 
 }  // namespace content::ui

@@ -483,7 +483,8 @@ private:
         }
     }
 
-    // "Kind.Method" or {"call": "Kind.Method", "arg": value}.
+    // "Kind.Method" or {"call": "Kind.Method", "arg": value} (a list of them is listened to one
+    // by one).
     bool operation(const json& spec, const json& fallbackArg, const std::string& path, std::string& kind,
                    std::string& method, json& arg, bool& hasArg) {
         std::string call;
@@ -527,6 +528,10 @@ private:
     // scene's, so a screen may call a controller created after it.
     template <class Subscribe>
     void listen(GameObject& o, const std::string& path, const json& spec, const json& fallbackArg, Subscribe subscribe) {
+        if (spec.is_array()) {  // several operations, called in their order
+            for (const auto& one : spec) listen(o, path, one, fallbackArg, subscribe);
+            return;
+        }
         std::string kind, method;
         json arg;
         bool hasArg = false;

@@ -14,5 +14,11 @@ void MenuServices::Clear() {
     advertManagerExists = nullptr;
     removeBanner = nullptr;
     showRewardedAdForNitros = nullptr;
+    requestBanner = nullptr;
+    isRewardedVideoReady = nullptr;
+    isMenuAdReady = nullptr;
+    showMenuInterstitial = nullptr;
+    showRewardedAdForLevelUnlock = nullptr;
+    rewardIsNitros = nullptr;
     showLeaderBoard = nullptr;
 }

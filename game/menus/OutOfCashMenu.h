@@ -5,9 +5,9 @@
 
 struct PlayerDataSerializeable;
 
-// The not-enough-gold popup. Its two flags say what the shortfall is about: a vehicle unlock
-// (set by the main menu, cleared by the arena menu) or the gold-to-cash exchange (cleared when
-// shown). The garage's work fills its figures.
+// The not-enough-gold popup: the gold held and the gold still missing. Its two flags say what
+// the shortfall is about: a vehicle unlock (set by the main menu, cleared by the arena menu,
+// which is short for an arena) or the gold-to-cash exchange (cleared when shown).
 class OutOfCashMenu : public engine::Component {
 public:
     engine::Ref<engine::Text> totalCoins;
@@ -16,4 +16,6 @@ public:
 
     static inline bool isCarBuy = false;
     static inline bool isStoreBuy = false;
+
+    void OnEnable() override;
 };
