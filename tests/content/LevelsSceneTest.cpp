@@ -315,8 +315,9 @@ TEST_F(LevelRace, LosingLevelOneStillPaysButUnlocksNothing) {
 
 TEST_F(LevelRace, TheLadderStartsOnlyLevelsThatAreOpen) {
     Play(2);
-    EXPECT_FALSE(director->finished());
-    EXPECT_TRUE(Printed("level 2 is locked: the ladder is open up to level 1")) << Output();
+    ASSERT_TRUE(director->finished());
+    EXPECT_EQ(director->exitCode(), HeadlessDirector::kStoppedByTheMenus) << "a gate of the menus";
+    EXPECT_TRUE(Printed("stopped: level 2 is locked: the ladder is open up to level 1")) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName);
     lines.clear();
     engine::Application::ResetForTests();

@@ -111,7 +111,8 @@ TEST(HeadlessMatch, TheSameSeedPlaysTheSameMatch) {
 
 TEST(HeadlessMatch, TimeTrialStoresABestTimeForTheArena) {
     auto dir = FreshDir("trial");
-    GameRun run = Play("--mode time-trial --arena 1 --seed 2", dir);
+    // the time trial opens at a rank a fresh save does not have: the test spot gives it
+    GameRun run = Play("--mode time-trial --arena 1 --seed 2 --test-unlock", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(ResultRows(run).empty()) << "a time trial has no bots";
     nlohmann::json save = Save(dir);
