@@ -27,5 +27,6 @@ void EnvironmentLockController::OnEnable() {
 
 void EnvironmentLockController::showBuilt(bool built) {
     if (comingSoon) comingSoon->SetActive(!built);
+    if (!built && lockOverLay) lockOverLay->SetActive(false);  // the sign says it all
     if (cardButton) cardButton->interactable = built;
 }

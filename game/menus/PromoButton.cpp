@@ -4,6 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "game/menus/CosmeticRandom.h"
 #include "game/menus/MenuSave.h"
 #include "game/menus/OutsideLinks.h"
@@ -30,7 +32,9 @@ void PromoButton::OnEnable() {
 }
 
 void PromoButton::Setup() {
+    // the controller may wake after the buttons of its scene
     PromoController* promo = PromoController::instance.get();
+    if (!promo) promo = engine::CurrentScene().FindObjectOfType<PromoController>(true);
     if (!promo || promo->adsList.empty()) {
         engine::Debug::LogWarning("no promoted games for the promotion button");
         return;
