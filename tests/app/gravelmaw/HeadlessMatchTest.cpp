@@ -37,8 +37,16 @@ std::filesystem::path FreshDir(const std::string& name) {
     return dir;
 }
 
-GameRun Play(const std::string& args, const std::filesystem::path& dataDir) {
-    return Execute(std::string(GRAVELMAW_EXE) + " --headless " + args + " --data-dir " + dataDir.string());
+// `environment`: settings put before the command ("GRAVELMAW_NETWORK=none").
+GameRun Play(const std::string& args, const std::filesystem::path& dataDir, const std::string& environment = "") {
+    return Execute(environment + " " + GRAVELMAW_EXE + " --headless " + args + " --data-dir " + dataDir.string());
+}
+
+double GameSeconds(const GameRun& run) {
+    std::smatch m;
+    if (run.lines.empty() || !std::regex_match(run.lines.back(), m, std::regex(R"(match over: game time ([0-9.]+) s, wall time [0-9.]+ s)")))
+        return -1;
+    return std::stod(m[1]);
 }
 
 nlohmann::json Save(const std::filesystem::path& dataDir) {
@@ -121,6 +129,51 @@ TEST(HeadlessMatch, TimeTrialStoresABestTimeForTheArena) {
     float best = save["BestTime"][0].get<float>();
     EXPECT_GT(best, 0.0f);
     EXPECT_LT(best, 1500.0f);  // 1500 means "no time yet"
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessMatch, ARaceLastsItsLapsWhateverHitsTheTrucksTakeAtTheStart) {
+    // The autopilot fires its first missiles into the bots at the start: a hit once counted
+    // towards the ranking, opened the finish line and ended these races as the trucks first
+    // crossed it. Four laps of the stadium (5.2 km) take 94 s even at 200 km/h.
+    for (const char* seed : {"4", "7"}) {
+        auto dir = FreshDir(std::string("laps-") + seed);
+        GameRun run = Play(std::string("--mode single-race --arena 1 --seed ") + seed, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_GT(GameSeconds(run), 94.0) << "seed " << seed << "\n" << run.output;
+        EXPECT_NE(run.output.find("lap 4/4"), std::string::npos) << "the player reached the last lap";
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(HeadlessMatch, TheMenusGatesEndTheRunWithStatusTwoAndTheirReason) {
+    struct Case {
+        const char* args;
+        const char* environment;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--mode time-trial", "", "stopped: time trial opens at rank 2, the player's rank is 1"},
+        {"--mode last-man", "", "stopped: last man standing opens at rank 3, the player's rank is 1"},
+        {"--mode demolition --test-unlock", "GRAVELMAW_NETWORK=none",
+         "stopped: no internet connection: demolition is played online"},
+        {"--mode levels --level 2", "", "stopped: level 2 is locked: the ladder is open up to level 1"},
+    };
+    for (const Case& c : cases) {
+        auto dir = FreshDir("gate");
+        GameRun run = Play(c.args, dir, c.environment);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), c.reason) << run.output;
+        EXPECT_EQ(run.output.find("match over"), std::string::npos) << "no match was played";
+        std::filesystem::remove_all(dir);
+    }
+    // the test spot opens what the rank kept shut, and says what it gave
+    auto dir = FreshDir("unlocked");
+    GameRun run = Play("--mode time-trial --test-unlock --frames 600", dir);
+    EXPECT_NE(run.output.find("test unlock: 51 taps on VersionButton, rank 10, gold 50000, cash 50000"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("select arena 1 StadiumRaceTrack"), std::string::npos) << run.output;
     std::filesystem::remove_all(dir);
 }
 
