@@ -150,6 +150,8 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     controller->m_PickupInfoText = Ref<engine::Text>(Label(root, "PickupInfo", "", 34, kAmber, kCentre, {0, -160}, {700, 50}));
     controller->m_AudioSource = Ref<engine::AudioSource>(canvas->AddComponent<engine::AudioSource>());
     canvas->AddComponent<KeyboardControls>();
+    // the on-screen pedals and steering, from the interface data
+    InterfaceBuilder::BuildFile(InterfaceBuilder::DataPath("hud/driving-controls.json"), &root);
 
     // loading screen over everything, and the results' parent
     GameObject* loading = Canvas(scene, "Loading Canvas", 50);

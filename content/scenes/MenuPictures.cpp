@@ -187,7 +187,38 @@ void promotedGames() {
 
 }  // namespace
 
+// The on-screen driving controls, light on dark so they read over any road.
+void drivingControls() {
+    const Color back{0.08f, 0.09f, 0.11f, 0.55f}, ink{0.95f, 0.95f, 0.95f, 1}, gas{0.35f, 0.85f, 0.4f, 1},
+        brake{0.95f, 0.35f, 0.3f, 1};
+    auto pad = [&](const std::string& name, const std::function<void(Canvas&)>& mark) {
+        Canvas c(96, 96);
+        c.Paint([](float x, float y) { return std::hypot(std::max(std::fabs(x - 48) - 30, 0.0f), std::max(std::fabs(y - 48) - 30, 0.0f)) <= 16; },
+                back);
+        mark(c);
+        c.Register(name);
+    };
+    pad("Drive/Left", [&](Canvas& c) { c.Triangle(22, 48, 66, 20, 66, 76, ink); });
+    pad("Drive/Right", [&](Canvas& c) { c.Triangle(74, 48, 30, 20, 30, 76, ink); });
+    pad("Drive/Gas", [&](Canvas& c) {
+        c.Triangle(48, 14, 22, 46, 74, 46, gas);
+        c.Rect(38, 46, 58, 80, gas);
+    });
+    pad("Drive/Brake", [&](Canvas& c) {
+        c.Triangle(48, 82, 22, 50, 74, 50, brake);
+        c.Rect(38, 16, 58, 50, brake);
+    });
+    Canvas wheel(128, 128);
+    wheel.Ring(64, 64, 46, 60, ink);
+    wheel.Disc(64, 64, 12, ink);
+    wheel.Line(64, 64, 8, 60, 5, ink);
+    wheel.Line(64, 64, 120, 60, 5, ink);
+    wheel.Line(64, 64, 64, 120, 5, ink);
+    wheel.Register("Drive/Wheel");
+}
+
 void RegisterMenuPictures() {
+    drivingControls();
     steeringChoices("0", kIdle);
     steeringChoices("1", kChosen);
     rewards();

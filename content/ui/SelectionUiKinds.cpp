@@ -1,6 +1,7 @@
 #include "content/ui/SelectionUiKinds.h"
 
 #include "content/ui/UiRegistry.h"
+#include "game/hud/OnScreenControls.h"
 #include "game/lobby/MultiLobbyPanel.h"
 #include "game/menus/CongratsPopup.h"
 #include "game/menus/EnviornmentSelectionMenu.h"
@@ -165,9 +166,25 @@ void registerPromotion() {
         .Field("RectangleIcon", &PromoButton::RectangleIcon);
 }
 
+// The on-screen driving controls the steering setting chooses between.
+void registerDriving() {
+    using O = OnScreenControls;
+    UiRegistry::Kind<O>("OnScreenControls")
+        .Field("gasButton", &O::gasButton)
+        .Field("brakeButton", &O::brakeButton)
+        .Field("leftButton", &O::leftButton)
+        .Field("rightButton", &O::rightButton)
+        .Field("steerButtons", &O::steerButtons)
+        .Field("steeringWheel", &O::steeringWheel)
+        .Field("wheelKnob", &O::wheelKnob)
+        .Field("tiltSign", &O::tiltSign)
+        .Field("wheelReturnSpeed", &O::wheelReturnSpeed);
+}
+
 }  // namespace
 
 void RegisterSelectionUiKinds() {
+    registerDriving();
     registerModes();
     registerArenas();
     registerLevels();
