@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/GameWiring.h"
+#include "content/audio/SoundBank.h"
 #include "content/scenes/MenuScene.h"
 #include "content/templates/GarageData.h"
 #include "content/templates/TruckTemplates.h"
@@ -14,6 +15,7 @@
 namespace content {
 
 void RegisterGameContent() {
+    SoundBank::Register();
     WireGameHooks();
     ui::RegisterGameUiKinds();
     DefineLayers();

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/graphics/Camera.h"
 
 namespace render {
 
@@ -124,7 +125,10 @@ float AudioMixer::sampleAt(const AudioClip& clip, double seconds, int channel, b
 }
 
 void AudioMixer::Update() {
-    const engine::AudioListener* listener = engine::AudioListener::current();
+    // The ears: the scene's listener, or else the camera whose picture is on screen, so
+    // what is heard comes from where the player looks from.
+    const engine::Component* listener = engine::AudioListener::current();
+    if (!listener) listener = engine::Camera::shown();
     Vector3 ear = listener ? listener->transform().position() : Vector3::zero();
     Vector3 earRight = listener ? listener->transform().right() : Vector3::right();
 
@@ -149,6 +153,7 @@ void AudioMixer::Update() {
         const float l = std::cos(angle) * 1.41421356f, r = std::sin(angle) * 1.41421356f;
         for (const auto& v : source->voices()) {
             if (!v.clip || v.volume <= 0) continue;
+            v.clip->Prepare();  // a synthesised sound is made the first time it is heard
             Voice voice;
             int ordinal = seen[v.clip.get()]++;
             voice.key = source->instanceId() * 1315423911u ^ std::hash<const void*>{}(v.clip.get()) ^
@@ -211,8 +216,24 @@ void AudioMixer::Mix(float* out, int frames) {
         v.left = v.targetLeft;
         v.right = v.targetRight;
     }
-    // Many loud sounds at once bend softly instead of clipping.
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::tanh(out[i]);
+    limit(out, frames);
+}
+
+void AudioMixer::limit(float* out, int frames) {
+    // Headroom for many sounds at once, then a limiter: when the block would go past the
+    // ceiling the whole mix is turned down at once, and it comes back up slowly afterwards,
+    // so loud moments duck the rest instead of clipping.
+    float peak = 0;
+    for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(out[i] * kHeadroom));
+    float target = peak * gain_ > kCeiling ? kCeiling / peak : std::min(1.0f, gain_ + kRelease);
+    if (target < gain_) gain_ = target;  // down at once: nothing in this block passes the ceiling
+    const float from = gain_, step = (target - from) / static_cast<float>(frames);
+    for (int i = 0; i < frames; ++i) {
+        const float g = kHeadroom * (from + step * static_cast<float>(i));
+        out[2 * i] = std::clamp(out[2 * i] * g, -kCeiling, kCeiling);
+        out[2 * i + 1] = std::clamp(out[2 * i + 1] * g, -kCeiling, kCeiling);
+    }
+    gain_ = target;
 }
 
 }  // namespace render

@@ -1,6 +1,9 @@
 #include "render/MeshCache.h"
 
+#include <array>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "engine/graphics/Mesh.h"
 #include "render/PrimitiveShapes.h"
@@ -28,7 +31,37 @@ void boundsOf(const engine::Mesh& mesh, engine::Vector3& centre, float& radius) 
     radius = std::sqrt(r2);
 }
 
+// A corner to the millimetre, so twins built from separate vertices still match.
+std::tuple<long, long, long> corner(const engine::Vector3& p) {
+    return {std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000)};
+}
+
 }  // namespace
+
+bool MeshCache::FacesDoubled(const engine::Mesh& mesh) {
+    const auto& v = mesh.vertices();
+    const auto& t = mesh.triangles();
+    const size_t count = t.size() / 3;
+    if (count < 2) return false;
+    using Corner = std::tuple<long, long, long>;
+    using Face = std::array<Corner, 3>;
+    // each face from its smallest corner on, so a face and its turn are one key each
+    auto key = [](Corner a, Corner b, Corner c) {
+        if (b < a && b < c) return Face{b, c, a};
+        if (c < a && c < b) return Face{c, a, b};
+        return Face{a, b, c};
+    };
+    std::set<Face> faces;
+    for (size_t i = 0; i < count; ++i) {
+        const auto a = static_cast<size_t>(t[3 * i]), b = static_cast<size_t>(t[3 * i + 1]), c = static_cast<size_t>(t[3 * i + 2]);
+        if (a >= v.size() || b >= v.size() || c >= v.size()) return false;
+        faces.insert(key(corner(v[a]), corner(v[b]), corner(v[c])));
+    }
+    size_t twinned = 0;
+    for (const Face& f : faces)
+        if (faces.count(key(f[0], f[2], f[1]))) ++twinned;
+    return twinned * 10 >= faces.size() * 9;
+}
 
 MeshCache::Drawable MeshCache::For(const engine::MeshRenderer& renderer) {
     if (const auto& mesh = renderer.mesh) {
@@ -41,8 +74,10 @@ MeshCache::Drawable MeshCache::For(const engine::MeshRenderer& renderer) {
             copy.source = mesh;
             copy.version = mesh->version();
             boundsOf(*mesh, copy.centre, copy.radius);
+            // a mesh rebuilt every frame (tyre marks) is drawn both sides anyway
+            copy.facesDoubled = !mesh->isDynamic() && FacesDoubled(*mesh);
         }
-        return {copy.gpu.get(), false, copy.centre, copy.radius};
+        return {copy.gpu.get(), false, copy.centre, copy.radius, copy.facesDoubled};
     }
     const engine::Vector3 half = renderer.size * 0.5f;
     if (renderer.primitive == engine::PrimitiveType::Capsule) {

@@ -18,6 +18,10 @@ namespace render {
 // any more are dropped.
 class MeshCache {
 public:
+    // Whether (nearly) every triangle of a mesh has a twin on the same corners turned the other
+    // way round.
+    static bool FacesDoubled(const engine::Mesh& mesh);
+
     // What a renderer draws: the card's mesh, whether the renderer's size still has to be
     // applied (primitives of unit size) or the mesh is already at its size, and a sphere
     // around it in its own units (for skipping what the camera cannot see).
@@ -26,6 +30,10 @@ public:
         bool unitScaled = true;
         engine::Vector3 boundsCentre;
         float boundsRadius = 0;
+        // Every face is there twice, once each way round (a wall seen from both sides, each
+        // side lit as itself): only the faces turned towards the camera may be drawn, or the
+        // two would fight over every pixel in stripes.
+        bool facesDoubled = false;
     };
     Drawable For(const engine::MeshRenderer& renderer);
     // Drops copies of meshes that are gone; call once a frame.
@@ -39,6 +47,7 @@ private:
         std::unique_ptr<GpuMesh> gpu;
         engine::Vector3 centre;
         float radius = 0;
+        bool facesDoubled = false;
     };
     std::map<int, std::unique_ptr<GpuMesh>> primitives_;
     std::map<std::tuple<int, int, int>, std::unique_ptr<GpuMesh>> capsules_;

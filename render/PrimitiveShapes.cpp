@@ -1,6 +1,7 @@
 #include "render/PrimitiveShapes.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/graphics/Mesh.h"
 
@@ -131,6 +132,20 @@ MeshData PrimitiveShapes::Unit(PrimitiveType type) {
             break;
         }
     }
+    return b.data;
+}
+
+MeshData PrimitiveShapes::SkyDome() {
+    // elevations in degrees from the nadir to the zenith
+    static constexpr float kElevations[] = {-90, -25, -8, -2, 0, 2, 6, 14, 30, 55, 90};
+    constexpr int rows = static_cast<int>(std::size(kElevations)) - 1;
+    Builder b;
+    b.Lathe(rows, 12, [](int i, float& r, float& y, float& ny) {
+        const float e = kElevations[i] * kPi / 180;
+        r = std::cos(e);
+        y = std::sin(e);
+        ny = -y;  // seen from inside
+    });
     return b.data;
 }
 

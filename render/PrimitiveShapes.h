@@ -16,6 +16,10 @@ public:
     // Capsules depend on their proportions, so they are built at their real size instead.
     static MeshData Unit(engine::PrimitiveType type);
     static MeshData Capsule(const engine::Vector3& size);
+    // The directions of a sky dome around the viewer: few rings, most of them close above and
+    // below the horizon where the sky's colours change fastest, and few segments round, since
+    // each large triangle costs a software renderer much and the colours between are smooth.
+    static MeshData SkyDome();
     // A scene mesh: normals recalculated when it has none, white where it has no colours.
     // Empty when the mesh does not fit together.
     static MeshData FromMesh(const engine::Mesh& mesh);

@@ -52,6 +52,8 @@ bool visible(const CameraView& view, const glm::vec3& centre, float radius, floa
     return true;
 }
 
+bool isGroundPlane(const engine::MeshRenderer& r) { return !r.mesh && r.primitive == engine::PrimitiveType::Plane; }
+
 double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -77,8 +79,8 @@ bool SceneRenderer::Init(const Options& options, std::string* error) {
     if (!sunShader_.Build(SceneShaders::kSunVertex, SceneShaders::kSunFragment, error)) return false;
     if (!particleShader_.Build(SceneShaders::kParticleVertex, SceneShaders::kParticleFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
-    // The dome: a sphere's vertices used as directions (the inside is what is seen).
-    skyDome_.Upload(PrimitiveShapes::Unit(engine::PrimitiveType::Sphere));
+    // The dome: its vertices are used as directions (the inside is what is seen).
+    skyDome_.Upload(PrimitiveShapes::SkyDome());
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -150,7 +152,7 @@ void SceneRenderer::collect(const CameraView& view) {
         float radius = d.boundsRadius * maxAxisScale(model);
         if (!visible(view, centre, radius, fog)) continue;
         // Distance to the nearest point of the bounds, so big things (the ground) count as near.
-        Item item{r, d.gpu, model, centre, radius, std::max(glm::length(centre - eye) - radius, 0.0f), 0};
+        Item item{r, d.gpu, model, centre, radius, std::max(glm::length(centre - eye) - radius, 0.0f), 0, d.facesDoubled};
         (r->material.transparent ? transparent_ : opaque_).push_back(item);
     }
     std::sort(transparent_.begin(), transparent_.end(),
@@ -259,6 +261,8 @@ void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const
     s.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
     glm::mat4 shadow = shadowsOn_ ? shadowMap_.textureMatrix() : glm::mat4(1);
     s.SetMatrix4("uShadowMatrix", glm::value_ptr(shadow));
+    s.Set("uShadowTexel", shadowsReady_ ? shadowMap_.texelSize() : 0.0f);
+    s.Set("uShadowMapSize", static_cast<float>(shadowsReady_ ? shadowMap_.size() : 1));
     s.Set("uSunDir", frame.towardsSun.x, frame.towardsSun.y, frame.towardsSun.z);
     s.Set("uSunColor", frame.sunColor.x, frame.sunColor.y, frame.sunColor.z);
     s.Set("uAmbient", air.ambientLight.r, air.ambientLight.g, air.ambientLight.b);
@@ -282,8 +286,12 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
     if (items.empty()) return;
     for (Item& item : items) item.variant = variantOf(*item.renderer, frame);
     if (sortByVariant)
-        // One shader after the other; near things first within each, so hidden pixels are skipped.
+        // One shader after the other; near things first within each, so hidden pixels are
+        // skipped. Ground planes come last of all: they lie under everything else (roads,
+        // walls, trucks), which then hides most of their pixels before they are worked out.
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            const bool groundA = isGroundPlane(*a.renderer), groundB = isGroundPlane(*b.renderer);
+            if (groundA != groundB) return groundB;
             return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
         });
     glActiveTexture(GL_TEXTURE1);
@@ -306,8 +314,10 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
             s->Set("uTexScale", m.textureScale.x, m.textureScale.y);
             glBindTexture(GL_TEXTURE_2D, textures_.For(m.texture));
         }
-        // Closed solids show only their outside; meshes and see-through surfaces both sides.
-        bool closed = !item.renderer->mesh && item.renderer->primitive != engine::PrimitiveType::Plane && !m.transparent;
+        // Closed solids show only their outside, and so do meshes that carry each face both ways
+        // round; other meshes and see-through surfaces show both sides.
+        bool closed = !m.transparent && (item.renderer->mesh ? item.facesDoubled
+                                                             : item.renderer->primitive != engine::PrimitiveType::Plane);
         if (closed) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);

@@ -60,6 +60,7 @@ private:
         float radius;
         float distance;
         unsigned variant;
+        bool facesDoubled;  // a mesh with each face there both ways round
     };
     struct Frame;  // the lights and air of this frame
     // The mesh shader's variants: only what a surface uses is worked out for each pixel.

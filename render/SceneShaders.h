@@ -19,6 +19,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;  // metres of ground one shadow-map texel covers
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uSunDir;      // towards the sun
@@ -53,9 +54,6 @@ void main() {
     vDepth = dot(world.xyz - uCameraPos, uCameraForward);
     vec4 base = uColor * aColor;
     vAlpha = base.a;
-#ifdef SHADOWS
-    vShadow = uShadowMatrix * world;
-#endif
 #ifdef TEXTURE
     vUV = aUV;
     vTint = base.rgb;
@@ -76,6 +74,12 @@ void main() {
     }
 #endif
     float sun = max(dot(n, uSunDir), 0.0);
+#ifdef SHADOWS
+    // Look the shadow up a little off the surface, along its normal and more so where the sun
+    // grazes it (slope-scaled): a wall lit at a flat angle no longer shades itself in stripes.
+    float grazing = sqrt(clamp(1.0 - sun * sun, 0.0, 1.0));
+    vShadow = uShadowMatrix * vec4(world.xyz + n * (uShadowTexel * (0.6 + 1.6 * grazing)), 1.0);
+#endif
     vec3 toEye = normalize(uCameraPos - world.xyz);
     float shine = max(dot(n, normalize(uSunDir + toEye)), 0.0);
     shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;  // ^32
@@ -112,6 +116,7 @@ uniform sampler2D uTexture;
 uniform vec2 uTexScale;
 uniform vec3 uEmission;
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowMapSize;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 
@@ -122,9 +127,25 @@ void main() {
 #else
     float visible = 1.0;
 #ifdef SHADOWS
-    // one filtered look-up compares four neighbouring depths at once
+    // Percentage-closer filtering: the four texels around the point are compared with it and
+    // the answers blended by how near it lies to each, so edges come out smooth, not stepped.
+    // Surfaces turned from the sun need no look-up at all, and far ones (where a texel is
+    // smaller than a pixel) one.
     vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) visible = texture(uShadowMap, p);
+    bool inMap = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    bool sunward = vSunLit.r + vSunLit.g + vSunLit.b > 0.0;
+    if (inMap && sunward && vDepth > 40.0) {
+        visible = texture(uShadowMap, p);
+    } else if (inMap && sunward) {
+        vec2 texel = p.xy * uShadowMapSize - 0.5;
+        vec2 f = fract(texel);
+        vec3 corner = vec3((floor(texel) + 0.5) / uShadowMapSize, p.z);
+        float a = texture(uShadowMap, corner);
+        float b = textureOffset(uShadowMap, corner, ivec2(1, 0));
+        float c = textureOffset(uShadowMap, corner, ivec2(0, 1));
+        float d = textureOffset(uShadowMap, corner, ivec2(1, 1));
+        visible = mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+    }
 #endif
     vec3 rgb = vLit + vSunLit * visible;
 #endif

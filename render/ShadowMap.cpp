@@ -18,8 +18,10 @@ bool ShadowMap::Init(int size) {
     glGenTextures(1, &depthTexture_);
     glBindTexture(GL_TEXTURE_2D, depthTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Nearest look-ups: the mesh shader filters four of them itself, which a software
+    // renderer does far faster than its own filtered depth comparison.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -42,11 +44,13 @@ void ShadowMap::Aim(const Vector3& focus, const Vector3& towardsSun, float radiu
     Vector3 right = Vector3::Cross(helper, forward).normalized();
     Vector3 up = Vector3::Cross(forward, right);
 
-    // Snap the middle to whole texels of the map, seen from the sun.
-    float texel = 2 * radius / static_cast<float>(size_);
+    // Snap the middle to whole texels of the map, seen from the sun, and its depth to whole
+    // texels too: a camera that moves a hair (or not at all) then gives the very same map, so
+    // shadow edges neither crawl nor flicker.
+    const float texel = texelSize();
     float x = std::floor(Vector3::Dot(focus, right) / texel) * texel;
     float y = std::floor(Vector3::Dot(focus, up) / texel) * texel;
-    float z = Vector3::Dot(focus, forward);
+    float z = std::floor(Vector3::Dot(focus, forward) / texel) * texel;
     focus_ = right * x + up * y + forward * z;
 
     const float depthRange = radius * 4;  // tall things far up-sun still cast into the square
@@ -70,7 +74,9 @@ void ShadowMap::Aim(const Vector3& focus, const Vector3& towardsSun, float radiu
 
 glm::mat4 ShadowMap::textureMatrix() const {
     glm::mat4 bias(0.5f);
-    bias[3] = glm::vec4(0.5f, 0.5f, 0.5f - 0.0015f, 1);  // a little towards the sun against acne
+    // A few centimetres towards the sun; the mesh shader also lifts each surface off itself
+    // along its normal, by more where the sun grazes it.
+    bias[3] = glm::vec4(0.5f, 0.5f, 0.5f - kDepthBiasMetres / (radius_ * 4), 1);
     bias[3][3] = 1;
     return bias * lightViewProjection_;
 }

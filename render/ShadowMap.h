@@ -27,9 +27,14 @@ public:
     glm::mat4 textureMatrix() const;
     unsigned texture() const { return depthTexture_; }
     const engine::Vector3& focus() const { return focus_; }
+    int size() const { return size_; }
+    // The width of one texel on the ground, in metres.
+    float texelSize() const { return 2 * radius_ / static_cast<float>(size_ > 0 ? size_ : 1); }
     float radius() const { return radius_; }
 
 private:
+    static constexpr float kDepthBiasMetres = 0.04f;
+
     unsigned framebuffer_ = 0, depthTexture_ = 0;
     int size_ = 0;
     glm::mat4 lightViewProjection_{1};

@@ -30,6 +30,28 @@ struct Line {
 
 bool isSpace(std::uint32_t c) { return c == ' ' || c == '\t'; }
 
+// One line that fits `maxWidth`: line breaks become spaces, and a line too wide loses letters
+// from its end (and the spaces before them) to make room for an ellipsis.
+void shortenToFit(std::vector<Letter>& letters, float maxWidth) {
+    float width = 0;
+    for (Letter& l : letters) {
+        if (l.code == '\n') {
+            l.code = ' ';
+            l.advance = l.face->Get(' ').advance * l.size / FontFace::kBakeSize;
+        }
+        width += l.advance;
+    }
+    if (width <= maxWidth + 0.01f || letters.empty()) return;
+    Letter dots = letters.back();
+    dots.code = 0x2026;
+    dots.advance = dots.face->Get(dots.code).advance * dots.size / FontFace::kBakeSize;
+    while (!letters.empty() && (width + dots.advance > maxWidth + 0.01f || isSpace(letters.back().code))) {
+        width -= letters.back().advance;
+        letters.pop_back();
+    }
+    letters.push_back(dots);
+}
+
 int column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 
@@ -98,9 +120,11 @@ TextLayout::Result TextLayout::Layout(std::string_view text, const engine::Rect&
         if (i + 1 < letters.size() && letters[i + 1].face == l.face) l.advance += l.face->Kerning(l.code, letters[i + 1].code) * k;
     }
 
+    if (style.ellipsis && rect.width > 0) shortenToFit(letters, rect.width);
+
     // Lines: break at the last space that fits, or inside a word too long for a line.
     std::vector<Line> lines;
-    const float maxWidth = rect.width > 0 ? rect.width : 1e30f;
+    const float maxWidth = rect.width > 0 && !style.ellipsis ? rect.width : 1e30f;
     Line line;
     size_t lastSpace = SIZE_MAX;
     auto finish = [&](size_t end, size_t nextBegin) {

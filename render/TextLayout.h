@@ -28,6 +28,7 @@ public:
         float lineSpacing = 1;
         bool richText = true;
         bool snapToPixels = false;  // screen text: baselines on whole pixels, crisper
+        bool ellipsis = false;      // one line, cut short with "â¦" where it would run over
     };
     struct Quad {
         float x0, y0, x1, y1;  // y up; (x0, y0) lower left

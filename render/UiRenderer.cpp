@@ -143,6 +143,7 @@ void UiRenderer::drawText(const engine::Text& text, const Rect& r, const Color& 
     style.fontStyle = text.fontStyle;
     style.lineSpacing = text.lineSpacing;
     style.richText = text.supportRichText;
+    style.ellipsis = text.ellipsis;
     style.snapToPixels = screen;
     TextLayout::Result laid = layout_.Layout(text.text, r, style);
     drawLetters(laid);

@@ -27,7 +27,6 @@ bool Window::Open(const Settings& settings, std::string* error) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                settings.width, settings.height, flags);
     if (!window_) return fail("cannot open a window");
@@ -36,6 +35,7 @@ bool Window::Open(const Settings& settings, std::string* error) {
     SDL_GL_MakeCurrent(window_, context_);
     // Without vsync the loop runs as fast as it can; a driver that cannot sync just says so.
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    if (settings.fullscreen) enterFullscreen();
     RefreshSize();
     return true;
 }
@@ -47,14 +47,34 @@ void Window::Close() {
     window_ = nullptr;
 }
 
-bool Window::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool Window::fullscreen() const { return window_ && fullscreen_; }
 
 void Window::ToggleFullscreen() {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen_)
+        leaveFullscreen();
+    else
+        enterFullscreen();
     RefreshSize();
+}
+
+void Window::enterFullscreen() {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &restoreX_, &restoreY_);
+    SDL_GetWindowSize(window_, &restoreW_, &restoreH_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    fullscreen_ = true;
+}
+
+void Window::leaveFullscreen() {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, restoreW_, restoreH_);
+    SDL_SetWindowPosition(window_, restoreX_, restoreY_);
+    fullscreen_ = false;
 }
 
 void Window::Swap() {

@@ -6,8 +6,9 @@ struct SDL_Window;
 namespace render {
 
 // The game's window with its OpenGL 3.3 core context. Resizable; F11 (or Alt+Return) switches
-// between a window and the desktop's full screen. The drawable size is what the picture and the
-// interface are measured in.
+// between a window and the full screen: a borderless window over the whole display, which
+// every X server honours (a desktop full-screen request is left half-done where no window
+// manager runs). The drawable size is what the picture and the interface are measured in.
 class Window {
 public:
     struct Settings {
@@ -45,8 +46,13 @@ public:
     std::string rendererName() const;
 
 private:
+    void enterFullscreen();
+    void leaveFullscreen();
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool fullscreen_ = false;
+    int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;  // the window before full screen
     int drawableW_ = 0, drawableH_ = 0;
 };
 

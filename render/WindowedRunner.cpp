@@ -80,10 +80,12 @@ int RunWindowed(const WindowOptions& options, WindowedStats* stats) {
     }
     AudioMixer mixer;
     if (options.sound) {
-        if (mixer.Open(&why))
+        if (mixer.Open(&why)) {
             run.system->setMixer(&mixer);
-        else
+        } else {
+            std::fprintf(stderr, "gravelmaw: %s; playing without sound\n", why.c_str());
             engine::Debug::LogWarning(why);
+        }
     }
     engine::Engine& eng = engine::Engine::get();
     eng.AddSystem(run.system);
@@ -114,6 +116,9 @@ int RunWindowed(const WindowOptions& options, WindowedStats* stats) {
             input.Feed(e, window);
         }
         if (closed) break;
+        // Without a window manager a change to or from full screen may come with no size
+        // event: the drawable size is checked every frame, so picture and HUD always fit.
+        if (window.RefreshSize()) engine::Screen::SetResolution(window.drawableWidth(), window.drawableHeight());
         eng.Tick();
         ++frame;
         if (options.afterFrame) options.afterFrame(frame);

@@ -6,7 +6,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev libenet-dev
+  libbullet-dev libenet-dev libhiredis-dev redis-server
   nlohmann-json3-dev libcpp-httplib-dev libstb-dev libglm-dev
   libsdl2-dev libimgui-dev fonts-dejavu-core
   xvfb xauth time

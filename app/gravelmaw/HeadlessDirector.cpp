@@ -76,6 +76,10 @@ int HeadlessDirector::MenuNumber(Mode mode) {
 }
 
 void HeadlessDirector::Start() {
+    if (!scene.empty()) {
+        startNamedScene();
+        return;
+    }
     MenuWalk::Choice choice;
     choice.mode = MenuNumber(mode);
     choice.arena = arena;
@@ -93,6 +97,24 @@ void HeadlessDirector::walkTheMenus() {
         case MenuWalk::State::Stopped: finish(kStoppedByTheMenus); return;
         case MenuWalk::State::Failed: finish(1); return;
     }
+}
+
+// A race scene no menu offers (the tracks beside the arena cards): started the way a card
+// starts its arena, with the single race's choices, straight through the lobby's offline start.
+void HeadlessDirector::startNamedScene() {
+    MultiLobbyPanel* lobby = MultiLobbyPanel::Instance.get();
+    if (!lobby || !engine::SceneManager::Has(scene)) {
+        print("no scene " + scene + " in this build");
+        finish(1);
+        return;
+    }
+    MultiPlayerGame::isTimeTrial = mode == Mode::TimeTrial;
+    MultiPlayerGame::isDemolition = MultiPlayerGame::isLevelMode = MultiPlayerGame::isLastManStandingMode = false;
+    MConstants::CurrentLevelNumber = 1;
+    print("scene: " + scene + " (no menu offers it: started directly)");
+    lobby->levelsToLoad = scene;
+    lobby->OnOffLineButtonClicked();
+    handedOver();
 }
 
 // The balances the match's rewards are counted from (after any unlock the walk paid for).
@@ -192,7 +214,7 @@ void HeadlessDirector::inMatchFrame() {
     if (autopilot && !autopilotOn_) attachAutopilot();
     double now = engine::Time::timeAsDouble();
     if (now >= nextStatus_) {
-        printStatus();
+        if (statusLines) printStatus();
         nextStatus_ += 1;
     }
     auto* manager = DemoGameManagers::Instance.get();

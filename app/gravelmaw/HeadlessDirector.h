@@ -28,8 +28,11 @@ public:
     Mode mode = Mode::SingleRace;
     int arena = 1;
     int level = 1;
+    // A race scene by name instead of the arena's (the race tracks that are no arena card).
+    std::string scene;
     std::function<void(const std::string&)> print;  // one line of output
     bool autopilot = true;  // false: the player drives (a window without --frames)
+    bool statusLines = true;  // a line a second while the match runs (headless runs only)
     std::string playerName;  // typed into the name panel before the start ("" keeps the saved name)
     bool testUnlock = false;  // the hidden test spot 51 times before anything else
     bool quitWhenDone = true;  // false: the game stays in the menu after the match (a window)
@@ -52,6 +55,7 @@ public:
 
 private:
     void walkTheMenus();
+    void startNamedScene();
     void handedOver();
     void lobbyFrame();
     void printLobby();

@@ -70,6 +70,7 @@ int RunInWindow(const CommandLine& cl) {
         // a scripted run (a number of frames) lets the autopilot drive; otherwise the player does
         director->autopilot = cl.frames >= 0;
         director->quitWhenDone = false;
+        director->statusLines = false;  // the window shows the match; stdout keeps only the results
     }
     // a desktop opens the maker's pages in its browser
     engine::Application::setOpensSystemBrowser(true);

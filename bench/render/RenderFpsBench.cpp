@@ -1,10 +1,20 @@
 // Frames per second of the windowed view: three trucks driving down the arena sketch with a
-// race HUD, at 1280 x 720, vsync off, on the real clock. Run under a display, e.g.
-//   xvfb-run -a -s "-screen 0 1280x720x24" render_fps_bench [frames] [--no-shadows]
+// race HUD and their engines heard (four looping layers each, through the mixer), at
+// 1280 x 720, vsync off, on the real clock. Run under a display, e.g.
+//   xvfb-run -a -s "-screen 0 1280x720x24" render_fps_bench [frames] [--no-shadows] [--no-sound]
+// Without a sound card: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null. Prints the mean and
+// the median of the frame rates of each second.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -38,14 +48,44 @@ void AddHudDetail(Scene& scene, rendertest::Arena& a) {
     bar->setFillAmount(0.7f);
 }
 
+// Four looping engine layers on each truck, as the game's trucks carry them.
+void AddEngineSounds(Scene& scene, rendertest::Arena& a) {
+    for (int layer = 0; layer < 4; ++layer) {
+        const float hz = 34.0f + 30.0f * static_cast<float>(layer);
+        auto clip = AudioClip::FromRecipe("Engine" + std::to_string(layer), 1.0f, [hz](int rate) {
+            std::vector<float> s(static_cast<size_t>(rate));
+            for (size_t i = 0; i < s.size(); ++i)
+                s[i] = 0.2f * static_cast<float>(std::sin(6.2831853 * hz * static_cast<double>(i) / rate));
+            return s;
+        });
+        for (GameObject* truck : a.trucks) {
+            auto* source = scene.CreateGameObject("Engine", &truck->transform())->AddComponent<AudioSource>();
+            source->setClip(clip);
+            source->setLoop(true);
+            source->setSpatialBlend(1);
+            source->minDistance = 10;
+            source->setVolume(0.5f);
+            source->Play();
+        }
+    }
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     long long frames = 600;
-    bool shadows = true, profile = false;
+    bool shadows = true, profile = false, sound = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-shadows") == 0)
             shadows = false;
+        else if (std::strcmp(argv[i], "--no-sound") == 0)
+            sound = false;
         else if (std::strcmp(argv[i], "--profile") == 0)
             profile = true;
         else
@@ -54,17 +94,29 @@ int main(int argc, char** argv) {
     Engine::get().ResetForTests();
     rendertest::Arena arena = rendertest::BuildArena(Engine::get().scene());
     AddHudDetail(Engine::get().scene(), arena);
+    if (sound) AddEngineSounds(Engine::get().scene(), arena);
 
     render::WindowOptions o;
     o.frames = frames;
     o.vsync = false;
-    o.sound = false;
+    o.sound = sound;
     o.shadows = shadows;
     o.timePasses = profile;
     double drawMs = 0;
     render::RenderSystem::FrameStats passes;
     int drawCalls = 0;
+    std::vector<double> perSecond;  // frames drawn in each whole second
+    auto secondStart = std::chrono::steady_clock::now();
+    int framesThisSecond = 0;
     o.afterFrame = [&](long long) {
+        ++framesThisSecond;
+        auto now = std::chrono::steady_clock::now();
+        double elapsed = std::chrono::duration<double>(now - secondStart).count();
+        if (elapsed >= 1.0) {
+            perSecond.push_back(framesThisSecond / elapsed);
+            framesThisSecond = 0;
+            secondStart = now;
+        }
         // The trucks drive on, the camera follows the player.
         float dt = Time::deltaTime();
         for (size_t i = 0; i < arena.trucks.size(); ++i)
@@ -88,9 +140,10 @@ int main(int argc, char** argv) {
     int result = render::RunWindowed(o, &stats);
     if (result != render::kWindowedOk) return result;
     std::printf("renderer: %s\n", stats.renderer.c_str());
-    std::printf("1280x720, 3 trucks + HUD, shadows %s: %lld frames in %.2f s = %.1f fps; %.2f ms drawing a frame, %d draw calls\n",
-                shadows ? "on" : "off", stats.frames, stats.seconds, stats.framesPerSecond,
-                drawMs / static_cast<double>(stats.frames ? stats.frames : 1), drawCalls);
+    std::printf("1280x720, 3 trucks + HUD, shadows %s, sound %s: %lld frames in %.2f s = %.1f fps (median of each "
+                "second %.1f); %.2f ms drawing a frame, %d draw calls\n",
+                shadows ? "on" : "off", sound ? "on" : "off", stats.frames, stats.seconds, stats.framesPerSecond,
+                Median(perSecond), drawMs / static_cast<double>(stats.frames ? stats.frames : 1), drawCalls);
     if (profile) {
         double n = static_cast<double>(stats.frames ? stats.frames : 1);
         std::printf("passes (ms a frame, each waited for): shadows %.2f, clear %.2f, solid %.2f, sky %.2f, "

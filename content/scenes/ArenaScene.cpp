@@ -132,14 +132,10 @@ void buildArena(engine::Scene& scene, const std::string& file) {
         engine::Debug::LogError(error);
         return;
     }
-    GameObject* sun = scene.CreateGameObject("Sun");
-    sun->transform().setRotation(Quaternion::Euler(50, -30, 0));
-    sun->AddComponent<engine::Light>();
-
+    BuildSky(scene, layout);
     BuiltTrack track = BuildTrack(scene, layout);
     LevelsManager* levels = buildLevels(scene, layout, track);
-    AddDemolitionClock(scene, *levels);
-    buildFinish(scene, layout);
+    if (!layout.closedArena) buildFinish(scene, layout);
     scene.CreateGameObject("CheckPointController")->AddComponent<CheckPointController>();
     buildVehicleKit(scene);
 
@@ -184,6 +180,7 @@ void buildArena(engine::Scene& scene, const std::string& file) {
     manager->nitroSoundClip = NitroSound();
     AddTrackPickups(scene, layout, dataDir() + "/" + file);
     AddMatchPresentation(scene);
+    AddDemolitionClock(scene, *levels, layout.closedArena);
 }
 
 }  // namespace
@@ -192,7 +189,10 @@ std::string ContentDataDir() { return dataDir(); }
 void SetContentDataDir(const std::string& dir) { dataDir() = dir; }
 
 void RegisterArenaScenes() {
-    engine::SceneManager::Register("StadiumRaceTrack", [](engine::Scene& scene) { buildArena(scene, "stadium.json"); });
+    for (const ArenaSceneFile& arena : kArenaSceneFiles) {
+        std::string file = arena.file;
+        engine::SceneManager::Register(arena.scene, [file](engine::Scene& scene) { buildArena(scene, file); });
+    }
 }
 
 }  // namespace content

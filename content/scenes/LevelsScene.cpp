@@ -87,18 +87,18 @@ struct LevelPlan {
 constexpr LevelPlan kLadder[] = {
     {"quarry.json", -40, 240, 3, 30, 2, 0.80f},
     {"quarry.json", 330, 330, 3, 20, 2, 0.82f},
-    {"quarry.json", -60, 600, 4, 12, 2, 0.85f},
+    {"green.json", -30, 600, 4, 12, 2, 0.85f},
     {"harbour.json", 200, 450, 4, 0, 2, 0.86f},
-    {"harbour.json", 520, 520, 4, 0, 2, 0.88f},
+    {"mobile.json", -30, 520, 4, 0, 2, 0.88f},
     {"quarry.json", -30, 690, 5, -8, 2, 0.88f},
     {"harbour.json", 840, 600, 5, -8, 2, 0.90f},
     {"stadium.json", -100, 700, 5, -8, 2, 0.90f},
-    {"harbour.json", 200, 820, 6, -14, 3, 0.92f},
+    {"green.json", -30, 900, 6, -14, 3, 0.92f},
     {"stadium.json", 560, 800, 5, -14, 3, 0.92f},
-    {"quarry.json", 350, 700, 6, -14, 3, 0.94f},
+    {"summit.json", -30, 800, 6, -14, 3, 0.94f},
     {"harbour.json", 520, 920, 6, -20, 3, 0.95f},
-    {"stadium.json", 1200, 1000, 6, -20, 3, 0.96f},
-    {"harbour.json", 840, 950, 7, -26, 3, 0.98f},
+    {"mobile.json", -30, 1000, 6, -20, 3, 0.96f},
+    {"summit.json", -30, 1200, 7, -26, 3, 0.98f},
     {"stadium.json", -60, 1300, 8, -26, 3, 1.00f},
 };
 
@@ -521,6 +521,7 @@ void buildLevelsScene(engine::Scene& scene) {
 }  // namespace
 
 int LevelCount() { return static_cast<int>(std::size(kLadder)); }
+const char* LevelLayout(int number) { return number >= 1 && number <= LevelCount() ? kLadder[number - 1].track : ""; }
 
 void RegisterLevelsScene() { engine::SceneManager::Register(MConstants::Env_1, buildLevelsScene); }
 

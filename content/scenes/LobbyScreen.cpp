@@ -1,5 +1,7 @@
 #include "content/scenes/LobbyScreen.h"
 
+#include "content/scenes/ArenaScene.h"
+
 #include "content/scenes/LobbyRowLayout.h"
 #include "content/scenes/LobbyScreenToggle.h"
 #include "content/ui/UiBuilder.h"
@@ -97,9 +99,11 @@ GameObject* buildNamePanel(engine::Transform& canvas, MultiLobbyPanel& lobby) {
 }  // namespace
 
 const std::vector<std::string>& OnlineArenaList() {
-    // The stadium is the one built arena: every slot plays it, and as the demolition arena
-    // (entry 4) it gets a match clock.
-    static const std::vector<std::string> arenas(5, "StadiumRaceTrack");
+    // The online rotation starts at entry 3 and then runs 1, 2, 3 (entry 4, the demolition
+    // arena, is for demolition only): the three race tracks that no arena card offers come
+    // round online, with the stadium first in the list.
+    static const std::vector<std::string> arenas = {"StadiumRaceTrack", "Race_Track_01", "Race_Track_03_Final",
+                                                    "Race_Track_02-2", kDemolitionScene};
     return arenas;
 }
 

@@ -1,5 +1,6 @@
 #include "content/scenes/MatchHud.h"
 
+#include "content/audio/SoundPlacement.h"
 #include "content/scenes/EliminationEndScreen.h"
 #include "content/ui/InterfaceBuilder.h"
 #include "content/ui/UiBuilder.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "content/scenes/HudGauges.h"
 #include "content/scenes/KeyboardControls.h"
 #include "engine/audio/AudioSource.h"
 #include "game/hud/HUDController.h"
@@ -103,6 +105,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     for (const char* c : captions)
         ready->TextArray.push_back(hidden(&Label(readyObj->transform(), std::string("Caption ") + c, c, 160, kAmber, kCentre,
                                                  {0, 40}, {600, 220})->gameObject()));
+    SoundPlacement::CountdownCaptions(*ready);
 
     // elimination and time-trial panels
     GameObject* panelObj = Element(root, "EliminationPanel", kTop, {0, -20}, {700, 120});
@@ -150,6 +153,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     controller->m_PickupInfoText = Ref<engine::Text>(Label(root, "PickupInfo", "", 34, kAmber, kCentre, {0, -160}, {700, 50}));
     controller->m_AudioSource = Ref<engine::AudioSource>(canvas->AddComponent<engine::AudioSource>());
     canvas->AddComponent<KeyboardControls>();
+    AddSpeedAndClock(*canvas);
     // the on-screen pedals and steering, from the interface data
     InterfaceBuilder::BuildFile(InterfaceBuilder::DataPath("hud/driving-controls.json"), &root);
 

@@ -1,4 +1,5 @@
 #include "content/templates/EffectTemplates.h"
+#include "content/audio/SoundPlacement.h"
 
 #include "content/templates/TruckTemplates.h"
 #include "engine/core/GameObject.h"
@@ -46,6 +47,7 @@ void projectile(GameObject& root, bool bullet) {
     exploder->collider = engine::Ref<engine::Collider>(capsule);
     exploder->isBullet = bullet;
     root.AddComponent<Homing>()->targetLayers = 1 << kVehiclesLayer;
+    SoundPlacement::Shot(root, bullet);
     // a shot that meets nothing goes back to the pool after a while
     auto* expiry = root.AddComponent<SelfDeactivator>();
     expiry->timeToDecative = bullet ? 3 : 6;
@@ -86,6 +88,7 @@ void blast(GameObject& root, float seconds, float size, Color color) {
     look->additive = true;
     shape(root, engine::PrimitiveType::Sphere, {size, size, size}, color, true);
     root.AddComponent<ScaleSample>();
+    SoundPlacement::Blast(root, size >= 2.0f);
     auto* expiry = root.AddComponent<SelfDeactivator>();
     expiry->timeToDecative = seconds;
     expiry->isDeactiveByPooling = true;
@@ -95,6 +98,7 @@ void blast(GameObject& root, float seconds, float size, Color color) {
 void wreck(GameObject& root) {
     engine::Scene& scene = root.scene();
     auto* controller = root.AddComponent<ExplosionController>();
+    SoundPlacement::Blast(root, true);
     const float masses[] = {60, 90, 150, 120};
     const engine::Vector3 sizes[] = {{0.9f, 0.4f, 0.9f}, {1.2f, 0.5f, 0.6f}, {1.6f, 0.7f, 1.4f}, {0.7f, 0.7f, 0.7f}};
     for (int i = 0; i < 4; ++i) {

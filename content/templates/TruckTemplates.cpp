@@ -1,7 +1,10 @@
 #include "content/templates/TruckTemplates.h"
 
+#include "content/audio/SoundPlacement.h"
+
 #include "content/templates/GarageData.h"
 #include "content/templates/PickupTemplates.h"
+#include "content/templates/TruckBodies.h"
 #include "content/templates/TruckPresentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -44,22 +47,12 @@ void DefineLayers() {
 
 namespace {
 
-void visual(engine::GameObject& o, engine::PrimitiveType type, engine::Vector3 size, engine::Color colour,
-            engine::Vector3 centre = engine::Vector3::zero()) {
-    auto* r = o.AddComponent<engine::MeshRenderer>();
-    r->primitive = type;
-    r->size = size;
-    r->center = centre;
-    r->material.color = colour;
-}
-
 // Body (its collider on a child at the middle of the truck, so that shots chasing it aim at
 // the middle), cab and bed, four wheels, the gun in front of the bonnet.
 void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
     engine::Scene& scene = root.scene();
     root.layer = kVehiclesLayer;
     root.tag = bot ? "Untagged" : "Player";
-    const engine::Color paint{look.r, look.g, look.b, 1};
     engine::GameObject* body = scene.CreateGameObject("Body", &root.transform());
     body->layer = kVehiclesLayer;
     // Bots' bodies are what other trucks aim at; checkpoints and the finish know a truck by a
@@ -67,16 +60,13 @@ void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
     body->tag = bot ? "AICarCollider" : "PlayerCollider";
     body->transform().setLocalPosition({0, 1.6f, 0});
     body->AddComponent<engine::BoxCollider>()->setSize({look.width, look.height, look.length});
-    visual(*body, engine::PrimitiveType::Box, {look.width, look.height * 0.55f, look.length}, paint, {0, -0.35f, 0});
+    AddTruckBody(*body, look);
     engine::GameObject* cab = scene.CreateGameObject("Cab", &body->transform());
     cab->layer = kVehiclesLayer;
     cab->tag = "PlayerCollider";
     const engine::Vector3 cabSize{look.width * 0.92f, look.height * 0.6f, look.length * 0.32f};
     cab->transform().setLocalPosition({0, 0.45f, look.length * 0.28f});
     cab->AddComponent<engine::BoxCollider>()->setSize(cabSize);
-    visual(*cab, engine::PrimitiveType::Box, cabSize, paint * 0.8f + engine::Color(0.06f, 0.06f, 0.06f));
-    visual(*scene.CreateGameObject("Grille", &body->transform()), engine::PrimitiveType::Box,
-           {look.width * 0.8f, look.height * 0.3f, 0.1f}, engine::Color(0.1f, 0.1f, 0.1f), {0, -0.2f, look.length / 2});
     // the chassis between the wheels: a collider on the root itself, so a checkpoint sees the
     // truck's own object (and a bot's AI driver on it) enter
     auto* chassis = root.AddComponent<engine::BoxCollider>();
@@ -89,6 +79,7 @@ void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
     car->setup.maxSpeedKmh = look.maxSpeed;
     car->setup.tireGrip = look.grip;
     car->centerOfMass = engine::Vector3{0, 1.0f, 0};
+    SoundPlacement::Truck(root, *car);
     float halfTrack = look.width / 2 - 0.15f, axle = look.length / 2 - 1.0f;
     for (int i = 0; i < 4; ++i) {
         bool front = i < 2, left = i % 2 == 0;
@@ -102,8 +93,7 @@ void buildChassis(engine::GameObject& root, const TruckLook& look, bool bot) {
         // the kit turns and steers "Tyre"; the cylinder lies on its side on a child
         engine::GameObject* tyre = scene.CreateGameObject("Tyre", &w->transform());
         engine::GameObject* shape = scene.CreateGameObject("TyreShape", &tyre->transform());
-        shape->transform().setLocalRotation(engine::Quaternion::Euler(0, 0, 90));
-        visual(*shape, engine::PrimitiveType::Cylinder, {1.1f, 0.55f, 1.1f}, engine::Color(0.08f, 0.08f, 0.08f));
+        AddWheelLook(*shape);
         wheel->visual = engine::Ref<engine::GameObject>(tyre);
     }
     engine::GameObject* gun = scene.CreateGameObject("Gun", &root.transform());
@@ -160,6 +150,9 @@ TruckLook garageLook(size_t i) {
     look.g = colours[i][1];
     look.b = colours[i][2];
     look.length = 6.0f + 0.2f * static_cast<float>(i);
+    static const TruckKind kinds[5] = {TruckKind::BoxVan, TruckKind::Tipper, TruckKind::FlatBed, TruckKind::Tanker,
+                                       TruckKind::BoxVan};
+    look.kind = kinds[i];
     return look;
 }
 
@@ -176,15 +169,18 @@ void RegisterTruckTemplates() {
             addRaceAndCombat(root, false);
         });
     }
-    const TruckLook bots[] = {{6.2f, 2.5f, 1.8f, 3100, 124, 1.05f, 0.35f, 0.55f, 0.2f},
-                              {6.0f, 2.4f, 1.9f, 3000, 120, 1.03f, 0.55f, 0.4f, 0.3f},
-                              {6.6f, 2.6f, 1.8f, 3400, 127, 1.07f, 0.5f, 0.5f, 0.55f}};
+    const TruckLook bots[] = {{6.2f, 2.5f, 1.8f, 3100, 124, 1.05f, 0.35f, 0.55f, 0.2f, TruckKind::FlatBed},
+                              {6.0f, 2.4f, 1.9f, 3000, 120, 1.03f, 0.55f, 0.4f, 0.3f, TruckKind::Tipper},
+                              {6.6f, 2.6f, 1.8f, 3400, 127, 1.07f, 0.5f, 0.5f, 0.55f, TruckKind::Tanker}};
     for (size_t i = 0; i < std::size(kBotTrucks); ++i) {
         TruckLook look = bots[i];
         engine::Prefabs::Register(kBotTrucks[i], [look](engine::GameObject& root) {
             buildChassis(root, look, true);
-            // the driver waits for the start countdown to switch it on
-            root.AddComponent<vehicle::AIController>()->setEnabled(false);
+            // the driver waits for the start countdown to switch it on; wedged, it backs out
+            // twice and then goes back to the line rather than sitting there
+            auto* driver = root.AddComponent<vehicle::AIController>();
+            driver->setEnabled(false);
+            driver->stuckDetector().attemptsBeforeReset = 2;
             addRaceAndCombat(root, true);
         });
     }

@@ -16,6 +16,9 @@ void DefineLayers();
 void RegisterTruckTemplates();
 inline const char* const kBotTrucks[] = {"Bots/Scrapper", "Bots/Rustbucket", "Bots/Warthog"};
 
+// What a truck carries behind its cab.
+enum class TruckKind { BoxVan, FlatBed, Tipper, Tanker };
+
 // How a truck template looks and drives.
 struct TruckLook {
     float length = 6.4f, width = 2.5f, height = 1.8f;
@@ -23,6 +26,7 @@ struct TruckLook {
     float maxSpeed = 130;
     float grip = 1.05f;
     float r = 0.8f, g = 0.3f, b = 0.1f;  // body colour
+    TruckKind kind = TruckKind::BoxVan;
 };
 
 }  // namespace content

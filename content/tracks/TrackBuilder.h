@@ -6,6 +6,7 @@
 namespace engine {
 class GameObject;
 class Scene;
+class Transform;
 }
 namespace vehicle {
 class WaypointsContainer;
@@ -13,11 +14,13 @@ class WaypointsContainer;
 
 namespace content {
 
-// The objects of a track in a scene: the road and walls as one static mesh, the ground
-// around it, the race waypoints, the bot lines and empty objects for the places.
+// The objects of a track in a scene: the road and the walls as static meshes, the ground
+// around it, what stands beside the road, the race waypoints, the bot lines and empty objects
+// for the places.
 struct BuiltTrack {
     engine::GameObject* root = nullptr;
-    engine::GameObject* road = nullptr;
+    engine::GameObject* road = nullptr;   // the road surface ("Road")
+    engine::GameObject* walls = nullptr;  // both edges' walls ("Walls")
     vehicle::WaypointsContainer* waypoints = nullptr;
     std::vector<vehicle::WaypointsContainer*> botRoutes;
     std::vector<engine::GameObject*> spawnPoints;
@@ -28,7 +31,16 @@ struct BuiltTrack {
 
 BuiltTrack BuildTrack(engine::Scene& scene, const TrackLayout& layout);
 
-// The road surface and the walls of both edges as triangles (for the collider and the view).
-void TrackMesh(const TrackLayout& layout, std::vector<engine::Vector3>& vertices, std::vector<int>& triangles);
+// The sun and the air of a track's scene (sky colours, ambient light, fog).
+void BuildSky(engine::Scene& scene, const TrackLayout& layout);
+
+// The road surface between the walls, following heights and banking, as triangles.
+void RoadMesh(const TrackLayout& layout, std::vector<engine::Vector3>& vertices, std::vector<int>& triangles);
+// Both walls along the road's edges as triangles.
+void WallMesh(const TrackLayout& layout, std::vector<engine::Vector3>& vertices, std::vector<int>& triangles);
+
+// For each centre-line point, whether it runs over a lower part of the same road (a bridge):
+// nothing may reach down to the ground there.
+std::vector<bool> PassesOverRoad(const TrackLayout& layout);
 
 }  // namespace content

@@ -193,6 +193,9 @@ GameObject* AddTrackPickups(engine::Scene& scene, const TrackLayout& track, cons
                                         : TrackPickups::FromJson(track, text, error, from, to);
     if (text.empty()) engine::Debug::LogWarning("cannot read " + layoutFile + " for its pickups: placing the usual ones");
     if (!error.empty()) engine::Debug::LogError(error + " (placing the usual ones)");
+    // on a banked bend the road's surface stands above its centre line: nothing under it
+    for (auto* list : {&pickups.missileCrates, &pickups.coins, &pickups.nitroPads})
+        for (TrackLayout::Place& p : *list) p.position.y = std::max(p.position.y, track.surfaceHeightAt(p.position));
     return BuildTrackPickups(scene, pickups, parent);
 }
 

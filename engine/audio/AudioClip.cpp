@@ -67,6 +67,24 @@ std::shared_ptr<AudioClip> AudioClip::FromTone(std::string name, float lengthSec
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromRecipe(std::string name, float lengthSeconds, Recipe recipe, int frequency) {
+    auto clip = Create(std::move(name), lengthSeconds);
+    clip->frequency_ = frequency > 0 ? frequency : 48000;
+    clip->recipe_ = std::move(recipe);
+    return clip;
+}
+
+void AudioClip::Prepare() {
+    if (!recipe_ || hasSamples()) return;
+    const auto wanted = static_cast<size_t>(std::lround(static_cast<double>(length_) * frequency_));
+    std::vector<float> made = recipe_(frequency_);
+    made.resize(wanted, 0.0f);
+    for (float& v : made)
+        if (!std::isfinite(v)) v = 0;
+    samples_ = std::move(made);
+    recipe_ = nullptr;
+}
+
 int AudioClip::samples() const {
     if (hasSamples()) return static_cast<int>(samples_.size() / static_cast<size_t>(channels_));
     return static_cast<int>(std::lround(static_cast<double>(length_) * frequency_));

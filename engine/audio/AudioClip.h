@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,13 @@ public:
                                                   int frequency);
     static std::shared_ptr<AudioClip> FromTone(std::string name, float lengthSeconds, AudioTone tone,
                                                int frequency = 44100);
+    // A sound made by a recipe, known by its length at once and synthesised only when it is
+    // first to be heard (Prepare), so runs that never play sound pay nothing for it. The recipe
+    // returns `lengthSeconds` x `frequency` mono samples (-1..1); a short answer is padded with
+    // silence, a long one cut.
+    using Recipe = std::function<std::vector<float>(int frequency)>;
+    static std::shared_ptr<AudioClip> FromRecipe(std::string name, float lengthSeconds, Recipe recipe,
+                                                 int frequency = 48000);
 
     const std::string& name() const { return name_; }
     float length() const { return length_; }
@@ -30,6 +38,11 @@ public:
     bool hasSamples() const { return !samples_.empty(); }
     const std::vector<float>& sampleData() const { return samples_; }
     const std::optional<AudioTone>& tone() const { return tone_; }
+
+    // Synthesises a recipe clip's samples if that has not happened yet (on the thread that
+    // owns the clip, before anything reads them). Other clips are left alone.
+    void Prepare();
+    bool hasRecipe() const { return static_cast<bool>(recipe_); }
 
     // The sound at `seconds` into the clip on one channel: a recorded sample, the tone's value,
     // or 0 past the end or for a clip without sound.
@@ -44,6 +57,7 @@ private:
     int frequency_ = 44100;
     std::vector<float> samples_;
     std::optional<AudioTone> tone_;
+    Recipe recipe_;
 };
 
 }  // namespace engine

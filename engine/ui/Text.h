@@ -27,6 +27,8 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     bool supportRichText = true;
     float lineSpacing = 1;
+    // One line only: a text too wide for its rectangle is cut short and ends in "â¦".
+    bool ellipsis = false;
 };
 
 }  // namespace engine

@@ -27,13 +27,14 @@ int main(int argc, char** argv) {
         msg::InstantiateRequest{obj}, msg::DestroyRequest{200001}, msg::ViewStateRequest{200001, 2.0, args},
         msg::JoinLobby{}, msg::LeaveLobby{},
         msg::Welcome{1.0}, msg::TimeReply{1.0, 2.0},
-        msg::JoinedRoom{"Room 1234", 4, true, true, props, {"gameType"}, "Desert", 1, 2, false, {player, player}},
+        msg::JoinedRoom{"Room 1234", 4, true, true, props, {"gameType"}, "Desert", 1, 2, false, {player, player}, 2419200.5},
         msg::OperationFailed{Operation::JoinRandom, ErrorCode::kNoRandomMatchFound, "No match found"},
         msg::LeftRoom{}, msg::PlayerJoined{player}, msg::PlayerLeft{2, true}, msg::MasterChanged{1},
         msg::PlayerPropertiesChanged{2, props}, msg::RoomPropertiesChanged{1, props}, msg::RoomFlagsChanged{false, true},
         msg::SceneChanged{"Desert"}, msg::RpcEvent{200001, "TakeDamage", 2, 4.0, args}, msg::ObjectSpawned{obj},
         msg::ObjectDestroyed{200001}, msg::OwnerChanged{200001, 1}, msg::ViewStateEvent{200001, 2, 5.0, args},
         msg::RoomList{{{"Room 1234", 2, 4, true, {{"gameType", Value(1)}}}, {"Room 99", 4, 4, false, {}}}},
+        msg::NickNameChanged{2, "Bo the Bold"},
     };
     int n = 0;
     for (const Message& m : seeds) {

@@ -11,18 +11,22 @@
 namespace {
 using rooms::Value;
 
-// position, rotation, velocity, angular velocity, throttle, brake, steer, handbrake, boost, time
-std::vector<Value> encode(const vehicle::SyncedState& s) {
-    return {Value(rooms::ToWire(s.position)),    Value(rooms::ToWire(s.rotation)),
-            Value(rooms::ToWire(s.velocity)),    Value(rooms::ToWire(s.angularVelocity)),
-            Value(s.inputs.throttle),            Value(s.inputs.brake),
-            Value(s.inputs.steer),               Value(s.inputs.handbrake),
-            Value(s.inputs.boost),               Value(static_cast<float>(s.serverTime))};
+// A state is captured just before it is sent; anything further off than this is not a
+// state's age but a bad value.
+constexpr double kMaxStateAge = 1.0;
+// The state's values; the owner's ranking value may follow.
+constexpr std::size_t kStateValues = 10;
+}  // namespace
+
+std::vector<Value> NetworkedTruck::EncodeState(const vehicle::SyncedState& s, double sendTime) {
+    return {Value(rooms::ToWire(s.position)),        Value(rooms::ToWire(s.rotation)),
+            Value(rooms::ToWire(s.velocity)),        Value(rooms::ToWire(s.angularVelocity)),
+            Value(s.inputs.throttle),                Value(s.inputs.brake),
+            Value(s.inputs.steer),                   Value(s.inputs.handbrake),
+            Value(s.inputs.boost),                   Value(static_cast<float>(s.serverTime - sendTime))};
 }
 
-constexpr std::size_t kStateValues = 10;
-
-bool decode(const std::vector<Value>& v, vehicle::SyncedState& s) {
+bool NetworkedTruck::DecodeState(const std::vector<Value>& v, double sentServerTime, vehicle::SyncedState& s) {
     if (v.size() != kStateValues && v.size() != kStateValues + 1) return false;
     auto* p = v[0].get<rooms::Vec3>();
     auto* r = v[1].get<rooms::Quat>();
@@ -41,10 +45,10 @@ bool decode(const std::vector<Value>& v, vehicle::SyncedState& s) {
     s.inputs.steer = *f[2];
     s.inputs.handbrake = *f[3];
     s.inputs.boost = *f[4];
-    s.serverTime = *f[5];
+    const double age = *f[5];
+    s.serverTime = sentServerTime + (std::fabs(age) <= kMaxStateAge ? age : 0.0);
     return true;
 }
-}  // namespace
 
 void NetworkedTruck::Start() {
     view_ = gameObject().GetComponent<rooms::NetworkView>();
@@ -55,16 +59,17 @@ void NetworkedTruck::Start() {
     sync_->SetOwner(lastMine_);
     vehicle::NetworkSync* sync = sync_;
     engine::GameObject* truck = &gameObject();
+    // The writer runs as the state goes out, so the message's stamp is the room clock now.
     view_->SetStateSync(
         [sync, truck] {
-            std::vector<Value> values = encode(sync->CaptureState());
+            std::vector<Value> values = EncodeState(sync->CaptureState(), rooms::RoomService::Instance().Time());
             // the owner's ranking value rides along, so every client ranks the truck alike
             if (float* ranking = rankingValueOf ? rankingValueOf(*truck) : nullptr) values.emplace_back(*ranking);
             return values;
         },
-        [sync, truck](const std::vector<Value>& values, const rooms::MessageInfo&) {
+        [sync, truck](const std::vector<Value>& values, const rooms::MessageInfo& info) {
             vehicle::SyncedState s;
-            if (!decode(values, s)) return;
+            if (!DecodeState(values, info.SentServerTime, s)) return;
             sync->ReceiveState(s);
             const float* owners = values.size() > kStateValues ? values[kStateValues].get<float>() : nullptr;
             float* ranking = rankingValueOf ? rankingValueOf(*truck) : nullptr;

@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "kits/rooms/Value.h"
+#include "kits/vehicle/SyncedState.h"
 
 namespace rooms {
 class NetworkView;
@@ -21,6 +24,13 @@ public:
 
     void Start() override;
     void Update() override;
+
+    // The state on the wire: position, rotation, velocity, angular velocity, the five
+    // inputs, and the state's time as seconds after `sendTime` (the message's own stamp,
+    // a double of the room clock), so that a float of it never loses precision.
+    static std::vector<rooms::Value> EncodeState(const vehicle::SyncedState& state, double sendTime);
+    // False when the values do not have that shape.
+    static bool DecodeState(const std::vector<rooms::Value>& values, double sentServerTime, vehicle::SyncedState& out);
 
 private:
     rooms::NetworkView* view_ = nullptr;

@@ -49,6 +49,8 @@ void HealthUIKit::setPlayerUI(bool visible) { gameObject().SetActive(visible); }
 void HealthUIKit::Update() {
     if (HealthAndDamage* health = healthAndDamage.get(); health && healthSlider && health->maxHP != 0)
         healthSlider->setValue(health->health / static_cast<float>(health->maxHP));
-    engine::Camera* camera = engine::Camera::main();
+    // Turned to the camera whose picture is on screen (the intro and finish cameras draw over
+    // the main one), so the plate never shows its back, mirrored.
+    engine::Camera* camera = engine::Camera::shown();
     if (camera && healthPanel) healthPanel->transform().LookAt(camera->transform().position(), engine::Vector3::up());
 }

@@ -5,7 +5,7 @@
 namespace rooms {
 
 // Version of the message layout. A peer speaking another version is turned away at hello.
-inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 
 // Bounds every decoder enforces. They are generous for the game (a nick name, a country code,
 // a handful of properties per change) and small enough that no packet can make a peer
@@ -24,7 +24,9 @@ struct Limits {
     static constexpr std::size_t kMaxViewsPerActor = 100000;  // view ids are actor * this + n
 
     // Largest packet a client may send, and largest the server sends (a join snapshot with
-    // every player's properties: at most 17 tables of kMaxPropertyBytesStored).
+    // every player's properties: at most 17 tables of kMaxPropertyBytesStored, or a room
+    // list of kMaxRoomsListed rooms). The two are bounded apart: ENet fragments what the
+    // server sends, and refuses a client's packet past its own bound.
     static constexpr std::size_t kMaxClientPacket = 8 * 1024;
     static constexpr std::size_t kMaxServerPacket = 256 * 1024;
     // ENet's per-peer allowance of data waiting to be reassembled (default 32 MiB).
@@ -32,8 +34,9 @@ struct Limits {
     static constexpr std::size_t kMaxClientWaitingData = 1024 * 1024;
 };
 
-// How long either side waits for the other to answer before dropping the connection. Long
-// enough for a client busy loading a scene; ENet's own defaults are 5 s and 30 s.
+// How long the client waits for the server to answer before dropping the connection. Long
+// enough for a client busy loading a scene; ENet's own defaults are 5 s and 30 s. The
+// server's patience with a client is its own setting (RoomServerConfig::peerTimeoutSeconds).
 inline constexpr unsigned kEnetTimeoutLimit = 32;
 inline constexpr unsigned kEnetTimeoutMinimumMs = 10000;
 inline constexpr unsigned kEnetTimeoutMaximumMs = 30000;

@@ -99,9 +99,9 @@ template <class A> void Fields(A& a, msg::TimeRequest& m) { a.f64(m.clientTime);
 template <class A> void Fields(A& a, msg::JoinRandom& m) { a.props(m.expected, kMsgProps); a.u8(m.maxPlayers); }
 template <class A> void Fields(A& a, msg::CreateRoom& m) {
     a.name(m.name); a.u8(m.maxPlayers); a.boolean(m.isOpen); a.boolean(m.isVisible);
-    a.props(m.properties, kMsgProps); a.names(m.lobbyKeys, Limits::kMaxLobbyKeys);
+    a.props(m.properties, kMsgProps); a.names(m.lobbyKeys, Limits::kMaxLobbyKeys); a.name(m.ticket);
 }
-template <class A> void Fields(A& a, msg::JoinRoom& m) { a.name(m.name); }
+template <class A> void Fields(A& a, msg::JoinRoom& m) { a.name(m.name); a.name(m.ticket); }
 template <class A> void Fields(A& a, msg::LeaveRoom& m) { a.boolean(m.becomeInactive); }
 template <class A> void Fields(A& a, msg::SetPlayerProperties& m) { a.i32(m.actorNumber); a.props(m.properties, kMsgProps); }
 template <class A> void Fields(A& a, msg::SetRoomProperties& m) { a.props(m.properties, kMsgProps); }
@@ -125,6 +125,7 @@ template <class A> void Fields(A& a, msg::JoinedRoom& m) {
     a.props(m.properties, kStoredProps); a.names(m.lobbyKeys, Limits::kMaxLobbyKeys); a.name(m.sceneName);
     a.i32(m.masterActor); a.i32(m.localActor); a.boolean(m.createdByYou);
     a.list(m.players, Limits::kMaxPlayersPerRoom, [](auto& ar, PlayerInfo& p) { Fields(ar, p); });
+    a.f64(m.clockBase);
 }
 template <class A> void Fields(A& a, msg::OperationFailed& m) {
     a.enumeration(m.operation, Operation::Lobby); a.i16(m.code); a.text(m.message);
@@ -149,6 +150,10 @@ template <class A> void Fields(A& a, msg::ViewStateEvent& m) {
 
 template <class A> void Fields(A& a, msg::RoomList& m) {
     a.list(m.rooms, Limits::kMaxRoomsListed, [](auto& ar, RoomInfo& r) { Fields(ar, r); });
+}
+template <class A> void Fields(A& a, msg::NickNameChanged& m) { a.i32(m.actorNumber); a.name(m.nickName); }
+template <class A> void Fields(A& a, msg::Redirect& m) {
+    a.enumeration(m.operation, Operation::Lobby); a.name(m.host); a.i32(m.port); a.name(m.room); a.name(m.ticket);
 }
 
 // Builds the alternative with index I of Message from the reader.

@@ -90,8 +90,10 @@ struct CreateRoom {
     bool isVisible = true;
     PropertyTable properties;
     std::vector<std::string> lobbyKeys;
+    std::string ticket;  // from a Redirect: the name is held for this client here
 };
-struct JoinRoom { std::string name; };
+// `ticket`: from a Redirect, the seat held for this client.
+struct JoinRoom { std::string name; std::string ticket; };
 struct LeaveRoom { bool becomeInactive = true; };
 struct SetPlayerProperties { std::int32_t actorNumber = 0; PropertyTable properties; };
 struct SetRoomProperties { PropertyTable properties; };
@@ -125,6 +127,9 @@ struct JoinedRoom {
     std::int32_t localActor = 0;
     bool createdByYou = false;
     std::vector<PlayerInfo> players;
+    // The server clock's reading when the room's clock read 0: times inside a room (remote
+    // calls, object state, what clients put in properties) count from the room's creation.
+    double clockBase = 0;
 };
 struct OperationFailed { Operation operation = Operation::Hello; std::int16_t code = 0; std::string message; };
 struct LeftRoom {};
@@ -147,6 +152,16 @@ struct ObjectDestroyed { std::int32_t viewId = 0; };
 struct OwnerChanged { std::int32_t viewId = 0; std::int32_t ownerActor = 0; };
 struct ViewStateEvent { std::int32_t viewId = 0; std::int32_t senderActor = 0; double timestamp = 0; std::vector<Value> values; };
 struct RoomList { std::vector<RoomInfo> rooms; };
+struct NickNameChanged { std::int32_t actorNumber = 0; std::string nickName; };
+// In a cluster: the room (or the name for a new one) is on another server. The client asks
+// that server again, with the ticket that holds its seat for a few seconds.
+struct Redirect {
+    Operation operation = Operation::JoinRandom;
+    std::string host;
+    std::int32_t port = 0;
+    std::string room;
+    std::string ticket;
+};
 
 }  // namespace msg
 
@@ -160,7 +175,7 @@ using Message = std::variant<
     msg::Welcome, msg::TimeReply, msg::JoinedRoom, msg::OperationFailed, msg::LeftRoom, msg::PlayerJoined,
     msg::PlayerLeft, msg::MasterChanged, msg::PlayerPropertiesChanged, msg::RoomPropertiesChanged,
     msg::RoomFlagsChanged, msg::SceneChanged, msg::RpcEvent, msg::ObjectSpawned, msg::ObjectDestroyed,
-    msg::OwnerChanged, msg::ViewStateEvent, msg::RoomList>;
+    msg::OwnerChanged, msg::ViewStateEvent, msg::RoomList, msg::NickNameChanged, msg::Redirect>;
 
 // Messages with index below this come from clients; the rest come from the server.
 inline constexpr std::size_t kFirstServerMessage = 17;

@@ -28,7 +28,9 @@ struct Room {
     std::vector<std::string> lobbyKeys;
     std::string sceneName;
     std::int32_t masterClientActor = 0;
-    std::map<std::int32_t, Player> players;  // by actor number, in joining order
+    std::map<std::int32_t, Player> players;  // by actor number
+    // The server clock's reading when this room's clock read 0 (0 outside a room).
+    double clockBase = 0;
 
     int playerCount() const { return static_cast<int>(players.size()); }
     const Player* GetPlayer(std::int32_t actor) const {

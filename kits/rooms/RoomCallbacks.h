@@ -31,6 +31,7 @@ public:
     virtual void OnMasterClientSwitched(const Player& /*newMasterClient*/) {}
     virtual void OnPlayerPropertiesUpdate(const Player& /*target*/, const PropertyTable& /*changedProps*/) {}
     virtual void OnRoomPropertiesUpdate(const PropertyTable& /*changedProps*/) {}
+    virtual void OnPlayerNickNameChanged(const Player& /*target*/) {}
 };
 
 }  // namespace rooms

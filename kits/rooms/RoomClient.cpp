@@ -1,8 +1,10 @@
 #include "kits/rooms/RoomClient.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
+#include "kits/rooms/CloseReason.h"
 #include "kits/rooms/EnetLibrary.h"
 #include "kits/rooms/Limits.h"
 #include "kits/rooms/MessageCodec.h"
@@ -17,6 +19,9 @@ constexpr int kQuickSyncs = 8;
 constexpr char kScoreKey[] = "score";
 constexpr char kOfflineRoomName[] = "offline room";
 constexpr std::int32_t kOfflineActor = 1;
+// How long a hop to another server of the cluster may take, and how many in a row.
+constexpr double kHopPatienceSeconds = 5.0;
+constexpr int kMaxHops = 3;
 
 }  // namespace
 
@@ -78,7 +83,12 @@ bool RoomClient::Connect() {
         Post([this] { if (listener_) listener_->OnDisconnected(DisconnectCause::InvalidAddress); });
         return true;  // the request was taken; the failure arrives as a callback
     }
-    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    ENetAddress local{ENET_HOST_ANY, ENET_PORT_ANY};
+    if (!localAddress_.empty() && !EnetLibrary::Resolve(localAddress_, ENET_PORT_ANY, local)) {
+        Log("Connect failed: cannot resolve the local address " + localAddress_);
+        return false;
+    }
+    host_ = enet_host_create(localAddress_.empty() ? nullptr : &local, 1, kChannelCount, 0, 0);
     if (!host_) {
         Log("Connect failed: cannot open a socket");
         return false;
@@ -94,6 +104,7 @@ bool RoomClient::Connect() {
     // A frame may hitch for seconds (a scene being built): give up on the server only after
     // 10 s without answers, 30 s at most.
     enet_peer_timeout(peer_, kEnetTimeoutLimit, kEnetTimeoutMinimumMs, kEnetTimeoutMaximumMs);
+    connectedTo_ = server_;
     state_ = ClientState::Connecting;
     versionRefused_ = false;
     clock_.Reset();
@@ -101,6 +112,7 @@ bool RoomClient::Connect() {
 }
 
 void RoomClient::CloseConnection() {
+    hop_.reset();
     if (peer_) {
         enet_peer_disconnect_now(peer_, 0);
         peer_ = nullptr;
@@ -240,6 +252,7 @@ bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options)
     msg::CreateRoom request{name, options.maxPlayers, options.isOpen, options.isVisible,
                             options.customRoomProperties, options.customRoomPropertiesForLobby};
     if (!CheckSendable(request, "CreateRoom") || !SendToServer(request)) return false;
+    lastCreate_ = request;
     state_ = ClientState::Joining;
     return true;
 }
@@ -381,6 +394,15 @@ bool RoomClient::SetRoomProperties(const PropertyTable& properties) {
         Log("SetRoomProperties refused: not in a room");
         return false;
     }
+    if (!IsMasterClient()) {
+        for (const std::string& key : room_.lobbyKeys) {
+            if (properties.count(key)) {
+                Log("SetRoomProperties refused: only the master client changes \"" + key +
+                    "\", which matchmaking goes by");
+                return false;
+            }
+        }
+    }
     msg::SetRoomProperties request{properties};
     if (!CheckSendable(request, "SetRoomProperties")) return false;
     if (!offline_) return SendToServer(request);
@@ -409,7 +431,7 @@ std::int32_t RoomClient::GetScore(const Player& player) {
 double RoomClient::ServerTime() const {
     if (offline_ && offlineClock_) return offlineClock_();
     if (offline_ || !clock_.hasEstimate()) return LocalTime();
-    return LocalTime() + clock_.offset();
+    return LocalTime() + clock_.offset() - room_.clockBase;
 }
 
 // ---- networked objects --------------------------------------------------------------------
@@ -420,14 +442,16 @@ std::optional<ObjectInfo> RoomClient::Instantiate(const std::string& templateNam
         Log("Instantiate of \"" + templateName + "\" refused: not in a room");
         return std::nullopt;
     }
-    const auto block = static_cast<std::int32_t>(Limits::kMaxViewsPerActor);
+    const auto block = static_cast<std::int64_t>(Limits::kMaxViewsPerActor);
     ObjectInfo object;
     do {
-        if (nextViewIndex_ >= block) {
+        const std::int64_t id = local_.actorNumber * block + nextViewIndex_;
+        if (nextViewIndex_ >= block || id > std::numeric_limits<std::int32_t>::max()) {
             Log("Instantiate refused: this player has used up its view ids");
             return std::nullopt;
         }
-        object.viewId = local_.actorNumber * block + nextViewIndex_++;
+        ++nextViewIndex_;
+        object.viewId = static_cast<std::int32_t>(id);
     } while (objects_.count(object.viewId));
     object.ownerActor = local_.actorNumber;
     object.creatorActor = local_.actorNumber;
@@ -537,6 +561,7 @@ bool RoomClient::SendToServer(const Message& message, bool reliable) {
 void RoomClient::Poll() {
     DrainLocalEvents();
     ServiceNetwork();
+    ServiceHop();
     DrainInbox();
     SyncClockIfDue();
     if (host_) enet_host_flush(host_);
@@ -577,6 +602,8 @@ void RoomClient::ServiceNetwork() {
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT:
+                if (const char* why = Describe(static_cast<CloseReason>(event.data)); *why)
+                    Log(std::string("the server closed the connection: ") + why);
                 inbox_.push_back({std::nullopt, true});
                 peer_ = nullptr;
                 return;
@@ -606,7 +633,7 @@ void RoomClient::OnConnectionClosed() {
     inLobby_ = false;
     roomList_.clear();
     state_ = ClientState::Disconnected;
-    Log(std::string("disconnected from ") + server_.ToString() + ": " + ToString(cause));
+    Log(std::string("disconnected from ") + connectedTo_.ToString() + ": " + ToString(cause));
     if (listener_) listener_->OnDisconnected(cause);
 }
 
@@ -647,6 +674,7 @@ void RoomClient::Apply(const msg::JoinedRoom& m) {
     room_.lobbyKeys = m.lobbyKeys;
     room_.sceneName = m.sceneName;
     room_.masterClientActor = m.masterActor;
+    room_.clockBase = m.clockBase;
     for (const PlayerInfo& info : m.players) {
         Player p{info.actorNumber, info.nickName, info.playerNumber, info.properties, info.actorNumber == m.localActor};
         if (p.isLocal) {
@@ -782,6 +810,82 @@ void RoomClient::Apply(const msg::OwnerChanged& m) {
 
 void RoomClient::Apply(const msg::ViewStateEvent& m) {
     if (InRoom() && listener_) listener_->OnViewState(m);
+}
+
+void RoomClient::Apply(const msg::NickNameChanged& m) {
+    Player* p = InRoom() ? MutablePlayer(m.actorNumber) : nullptr;
+    if (!p || p->isLocal) return;
+    p->nickName = m.nickName;
+    if (listener_) listener_->OnPlayerNickNameChanged(*p);
+}
+
+// ---- sent to another server of the cluster -----------------------------------------------------
+
+void RoomClient::Apply(const msg::Redirect& m) {
+    if (state_ != ClientState::Joining || hop_) return;
+    hopOperation_ = m.operation;
+    hops_ = 0;
+    StartHop(m);
+}
+
+void RoomClient::StartHop(const msg::Redirect& to) {
+    if (++hops_ > kMaxHops) return FailHop("sent on too many times", 0);
+    if (to.host.empty() || to.port <= 0 || to.port > 65535) return FailHop("sent to a bad address", 0);
+    Message request = msg::JoinRoom{to.room, to.ticket};
+    if (to.operation == Operation::CreateRoom) {
+        msg::CreateRoom create = lastCreate_;
+        create.name = to.room;
+        create.ticket = to.ticket;
+        request = create;
+    }
+    const Endpoint target{to.host, static_cast<std::uint16_t>(to.port)};
+    hop_ = std::make_unique<ServerHop>();
+    if (!hop_->Open(target, localAddress_, local_.nickName, std::move(request), LocalTime(), kHopPatienceSeconds))
+        return FailHop("cannot connect to " + target.ToString(), 0);
+    Log("room "" + to.room + "" is on " + target.ToString() + ": going there");
+}
+
+void RoomClient::ServiceHop() {
+    if (!hop_) return;
+    ServerHop::Outcome out = hop_->Service(LocalTime());
+    switch (out.kind) {
+        case ServerHop::Outcome::Kind::Pending: return;
+        case ServerHop::Outcome::Kind::Failed: return FailHop(out.why, out.code);
+        case ServerHop::Outcome::Kind::Redirected: return StartHop(out.redirect);
+        case ServerHop::Outcome::Kind::Joined:
+            SwitchToHop();
+            for (Message& m : out.messages) inbox_.push_back({std::move(m), false});
+            return;
+    }
+}
+
+void RoomClient::SwitchToHop() {
+    // What the old server sent before is still applied in order; nothing more comes from it.
+    if (peer_) enet_peer_disconnect_now(peer_, 0);
+    if (host_) {
+        enet_host_flush(host_);
+        CountTraffic();
+        enet_host_destroy(host_);
+    }
+    connectedTo_ = hop_->to();
+    std::tie(host_, peer_) = hop_->Release();
+    // Another server, another clock.
+    clock_.Reset();
+    clock_.Seed(hop_->welcomeLocalTime(), hop_->welcomeServerTime());
+    quickSyncsLeft_ = kQuickSyncs;
+    nextClockSync_ = 0;
+    hop_.reset();
+}
+
+void RoomClient::FailHop(const std::string& why, std::int16_t code) {
+    hop_.reset();
+    Log("could not reach the room's server: " + why);
+    if (code == 0)
+        code = hopOperation_ == Operation::JoinRandom ? ErrorCode::kNoRandomMatchFound
+               : hopOperation_ == Operation::JoinRoom ? ErrorCode::kGameDoesNotExist
+                                                      : ErrorCode::kServerFull;
+    // Reported as the failure of what the game asked; the client stays on its server.
+    inbox_.push_back({msg::OperationFailed{hopOperation_, code, why}, false});
 }
 
 void RoomClient::Apply(const msg::RoomList& m) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kits/rooms/Messages.h"
 #include "kits/rooms/Room.h"
 #include "kits/rooms/RoomClientListener.h"
+#include "kits/rooms/ServerHop.h"
 
 namespace rooms {
 
@@ -48,6 +50,11 @@ public:
     // ---- connection ----
     void SetServer(const Endpoint& server) { server_ = server; }
     const Endpoint& server() const { return server_; }
+    // The server the connection leads to: server(), or the one of the cluster a join moved it to.
+    const Endpoint& connectedTo() const { return connectedTo_; }
+    // The local address the connection's socket binds to (empty: any). For machines with
+    // several addresses, and for load tools that spread their clients over loopback.
+    void SetLocalAddress(const std::string& host) { localAddress_ = host; }
     bool Connect();  // to server()
     bool Connect(const Endpoint& server) { SetServer(server); return Connect(); }
     void Disconnect();
@@ -105,7 +112,9 @@ public:
     bool AddScore(std::int32_t actor, std::int32_t delta);
     static std::int32_t GetScore(const Player& player);
 
-    // Seconds on the room server's clock, the same on every client.
+    // Seconds on the room server's clock, the same on every client. Inside a room the clock
+    // counts from the room's creation, so that a float of it (how "StartTime" is stored)
+    // stays precise however long the server has been up.
     double ServerTime() const;
     double roundTripTime() const { return clock_.bestRoundTrip(); }
 
@@ -177,6 +186,13 @@ private:
     void Apply(const msg::OwnerChanged& m);
     void Apply(const msg::ViewStateEvent& m);
     void Apply(const msg::RoomList& m);
+    void Apply(const msg::NickNameChanged& m);
+    void Apply(const msg::Redirect& m);
+    // ---- sent to another server of the cluster ----
+    void StartHop(const msg::Redirect& to);
+    void ServiceHop();
+    void SwitchToHop();
+    void FailHop(const std::string& why, std::int16_t code);
     void LeaveLobbyForRoom();
     template <class M>
     void Apply(const M&);  // client-to-server messages never come back
@@ -185,8 +201,14 @@ private:
     LogSink log_;
     std::function<double()> offlineClock_;
     Endpoint server_;
+    std::string localAddress_;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+    Endpoint connectedTo_;  // the server this connection leads to (another after a hop)
+    std::unique_ptr<ServerHop> hop_;
+    Operation hopOperation_ = Operation::JoinRandom;  // what the game asked, to report a failed hop
+    int hops_ = 0;
+    msg::CreateRoom lastCreate_;  // asked again at the server a Redirect names
     ClientState state_ = ClientState::Disconnected;
     bool offline_ = false;
     bool syncScene_ = false;

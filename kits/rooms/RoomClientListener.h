@@ -39,6 +39,8 @@ public:
     virtual void OnMasterClientSwitched(const Player&) {}
     virtual void OnPlayerPropertiesUpdate(const Player&, const PropertyTable& /*changed*/) {}
     virtual void OnRoomPropertiesUpdate(const PropertyTable& /*changed*/) {}
+    // Another member of the room changed its nick name (the local one changes at once).
+    virtual void OnPlayerNickNameChanged(const Player&) {}
     // The server turned an operation down (another player's properties, another's object).
     virtual void OnOperationRefused(Operation, std::int16_t /*code*/, const std::string& /*message*/) {}
 

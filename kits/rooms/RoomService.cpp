@@ -147,6 +147,8 @@ void RoomService::OnFrameStart() {
 void RoomService::SendStates() {
     if (!InRoom() || OfflineMode()) return;
     double now = client_.ServerTime();
+    // The clock starts afresh in every room: a time left over from the last one is dropped.
+    if (nextStateSend_ > now + serializationInterval_) nextStateSend_ = now;
     if (now < nextStateSend_) return;
     nextStateSend_ = now + serializationInterval_;
     for (auto& [id, ref] : views_) {
@@ -242,6 +244,10 @@ void RoomService::OnPlayerPropertiesUpdate(const Player& player, const PropertyT
 
 void RoomService::OnRoomPropertiesUpdate(const PropertyTable& changed) {
     Deliver([changed](RoomCallbacks& c) { c.OnRoomPropertiesUpdate(changed); });
+}
+
+void RoomService::OnPlayerNickNameChanged(const Player& player) {
+    Deliver([p = player](RoomCallbacks& c) { c.OnPlayerNickNameChanged(p); });
 }
 
 void RoomService::OnOperationRefused(Operation, std::int16_t, const std::string& message) {

@@ -143,6 +143,7 @@ private:
     void OnMasterClientSwitched(const Player& player) override;
     void OnPlayerPropertiesUpdate(const Player& player, const PropertyTable& changed) override;
     void OnRoomPropertiesUpdate(const PropertyTable& changed) override;
+    void OnPlayerNickNameChanged(const Player& player) override;
     void OnOperationRefused(Operation op, std::int16_t code, const std::string& message) override;
     void OnRpc(const msg::RpcEvent& call) override;
     void OnObjectSpawned(const ObjectInfo& object) override;

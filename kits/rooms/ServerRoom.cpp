@@ -17,7 +17,7 @@ bool ServerRoom::PropertiesFit(const PropertyTable& table, const PropertyTable& 
     return encoded.size() <= Limits::kMaxPropertyBytesStored;
 }
 
-ServerRoom::ServerRoom(const msg::CreateRoom& options, std::uint64_t creationOrder)
+ServerRoom::ServerRoom(const msg::CreateRoom& options, std::uint64_t creationOrder, double clockBase)
     : name_(options.name),
       creationOrder_(creationOrder),
       maxPlayers_(static_cast<std::uint8_t>(
@@ -25,7 +25,8 @@ ServerRoom::ServerRoom(const msg::CreateRoom& options, std::uint64_t creationOrd
                                   Limits::kMaxPlayersPerRoom))),
       isOpen_(options.isOpen),
       isVisible_(options.isVisible),
-      lobbyKeys_(options.lobbyKeys) {
+      lobbyKeys_(options.lobbyKeys),
+      clockBase_(clockBase) {
     MergeProperties(properties_, options.properties);
 }
 
@@ -38,8 +39,12 @@ PropertyTable ServerRoom::ListedProperties() const {
     return listed;
 }
 
+bool ServerRoom::TouchesListedKeys(const PropertyTable& changes) const {
+    return std::any_of(lobbyKeys_.begin(), lobbyKeys_.end(), [&](const std::string& k) { return changes.count(k) > 0; });
+}
+
 bool ServerRoom::MatchesRandomJoin(const PropertyTable& expected, std::uint8_t expectedMaxPlayers) const {
-    if (!isOpen_ || !isVisible_ || IsFull()) return false;
+    if (!IsJoinable()) return false;
     if (expectedMaxPlayers != 0 && expectedMaxPlayers != maxPlayers_) return false;
     for (const auto& [key, value] : expected) {
         bool listed = std::find(lobbyKeys_.begin(), lobbyKeys_.end(), key) != lobbyKeys_.end();
@@ -58,11 +63,27 @@ const RoomMember& ServerRoom::AddMember(std::uint32_t peerId, const std::string&
     while (taken(number)) ++number;
     RoomMember member;
     member.peerId = peerId;
-    member.info.actorNumber = nextActor_++;
+    member.joinOrder = nextJoinOrder_++;
+    member.info.actorNumber = LowestFreeActor();
     member.info.nickName = nickName;
     member.info.playerNumber = number;
     if (masterActor_ == 0) masterActor_ = member.info.actorNumber;
     return members_.emplace(member.info.actorNumber, std::move(member)).first->second;
+}
+
+std::int32_t ServerRoom::LowestFreeActor() const {
+    // A number is free when no member has it and no object lives in its id block. With at
+    // most kMaxPlayersPerRoom members and kMaxObjectsPerRoom objects, the answer stays
+    // below their sum.
+    std::vector<bool> taken(Limits::kMaxPlayersPerRoom + Limits::kMaxObjectsPerRoom + 2, false);
+    auto mark = [&](std::int64_t n) {
+        if (n >= 0 && static_cast<std::size_t>(n) < taken.size()) taken[static_cast<std::size_t>(n)] = true;
+    };
+    for (const auto& [a, m] : members_) mark(a);
+    for (const auto& [viewId, o] : objects_) mark(viewId / static_cast<std::int64_t>(Limits::kMaxViewsPerActor));
+    std::int32_t n = 1;
+    while (taken[static_cast<std::size_t>(n)]) ++n;
+    return n;
 }
 
 ServerRoom::Departure ServerRoom::RemoveMember(std::int32_t actor) {
@@ -73,8 +94,11 @@ ServerRoom::Departure ServerRoom::RemoveMember(std::int32_t actor) {
     members_.erase(it);
 
     if (actor == masterActor_) {
-        // Actor numbers grow with joining order, so the smallest is the longest present.
-        masterActor_ = members_.empty() ? 0 : members_.begin()->first;
+        // The role passes to the longest present.
+        auto longest = std::min_element(members_.begin(), members_.end(), [](const auto& a, const auto& b) {
+            return a.second.joinOrder < b.second.joinOrder;
+        });
+        masterActor_ = longest == members_.end() ? 0 : longest->first;
         out.newMaster = masterActor_;
     }
     if (masterActor_ != 0) {
@@ -129,7 +153,12 @@ msg::JoinedRoom ServerRoom::Snapshot(std::int32_t localActor, bool createdByYou)
     s.localActor = localActor;
     s.createdByYou = createdByYou;
     for (const auto& [actor, member] : members_) s.players.push_back(member.info);
+    s.clockBase = clockBase_;
     return s;
+}
+
+void ServerRoom::SetNickName(std::int32_t actor, const std::string& nickName) {
+    if (RoomMember* m = Member(actor)) m->info.nickName = nickName;
 }
 
 }  // namespace rooms

@@ -62,6 +62,7 @@ void AIController::FixedUpdate() {
     float topSpeed = car_->maxSpeed * speedFactor;
 
     Aim aim;
+    followingLine_ = false;
     if (behavior == AIBehavior::ChaseTarget)
         aim = chase(position, topSpeed);
     else
@@ -70,6 +71,14 @@ void AIController::FixedUpdate() {
         holdBrake();
         return;
     }
+
+    // Round a truck ahead rather than through it; off one it has been pushing for a second.
+    const TrafficAvoidance::Decision traffic = lookAtTraffic(position, speedKmh, followingLine_);
+    // Held up behind the player it was going for: it races the line past them instead.
+    if (traffic.overtaking && !followingLine_ && behavior == AIBehavior::FollowWaypoints)
+        aim = followLine(position, speedKmh, topSpeed, false);
+    aim.point += traffic.aimShift;
+    aim.targetSpeed = std::min(aim.targetSpeed, traffic.speedCapKmh);
 
     BrakeZonesContainer* zones = brakeZones.get();
     BrakeZone* zone = zones ? zones->ZoneAt(position) : nullptr;
@@ -84,6 +93,13 @@ void AIController::FixedUpdate() {
     auto pedals = SteeringMath::HoldSpeed(speedKmh, aim.targetSpeed);
     in.throttle = pedals.throttle;
     in.brake = pedals.brake;
+    if (traffic.backOff) {
+        // Back away with the wheels turned the other way, so the nose swings towards the gap.
+        in.reverse = true;
+        in.throttle = 0.4f;
+        in.brake = 0;
+        in.steer = -in.steer;
+    }
 
     bool overturned = transform().up().y < 0.3f;
     switch (stuck_.Step(engine::Time::fixedDeltaTime(), in.throttle > 0.3f, speedKmh, overturned)) {
@@ -103,7 +119,16 @@ void AIController::FixedUpdate() {
     car_->SetAIInputs(in);
 }
 
-AIController::Aim AIController::followLine(const Vector3& position, float speedKmh, float topSpeed) {
+TrafficAvoidance::Decision AIController::lookAtTraffic(const Vector3& position, float speedKmh, bool mayOvertake) {
+    static std::vector<TrafficAvoidance::Truck> others;  // reused from step to step
+    others.clear();
+    for (const CarController* other : CarController::Enabled())
+        if (other != car_) others.push_back({other->transform().position(), other->velocity()});
+    return traffic_.Step(engine::Time::fixedDeltaTime(), position, transform().forward(), speedKmh, others, mayOvertake);
+}
+
+AIController::Aim AIController::followLine(const Vector3& position, float speedKmh, float topSpeed,
+                                          bool mayGoForPlayer) {
     Aim aim;
     WaypointsContainer* container = waypointsContainer.get();
     if (!container) return aim;
@@ -118,15 +143,18 @@ AIController::Aim AIController::followLine(const Vector3& position, float speedK
     aim.point = path.Advance(here, SteeringMath::LookaheadDistance(speedKmh)).point;
     aim.targetSpeed = bendSpeedAhead(path, here, topSpeed);
     aim.valid = true;
+    followingLine_ = true;
 
-    if (semiFollowPlayer) {
+    if (semiFollowPlayer && mayGoForPlayer) {
         VehicleSceneManager* registry = VehicleSceneManager::Instance();
         CarController* player = registry ? registry->activePlayerVehicle.get() : nullptr;
         if (player && player != car_) {
             Vector3 p = player->transform().position();
             if (Vector3::Distance(p, position) < semiFollowRadius &&
-                SteeringMath::IsAhead(position, transform().forward(), p, semiFollowHalfAngle))
+                SteeringMath::IsAhead(position, transform().forward(), p, semiFollowHalfAngle)) {
                 aim.point = p;
+                followingLine_ = false;  // going for the player: no overtaking
+            }
         }
     }
     return aim;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "kits/vehicle/StuckDetector.h"
+#include "kits/vehicle/TrafficAvoidance.h"
 #include "kits/vehicle/WaypointPath.h"
 
 namespace vehicle {
@@ -54,6 +55,7 @@ public:
     int lastWaypointIndex() const { return lastWaypoint_; }
     int resets() const { return resets_; }
     StuckDetector& stuckDetector() { return stuck_; }
+    TrafficAvoidance& traffic() { return traffic_; }
 
 private:
     struct Aim {
@@ -61,14 +63,17 @@ private:
         float targetSpeed = 0;
         bool valid = false;
     };
-    Aim followLine(const engine::Vector3& position, float speedKmh, float topSpeed);
+    Aim followLine(const engine::Vector3& position, float speedKmh, float topSpeed, bool mayGoForPlayer = true);
     Aim chase(const engine::Vector3& position, float topSpeed);
     engine::GameObject* chaseTargetObject() const;
     float bendSpeedAhead(const WaypointPath& path, const WaypointPath::Place& here, float topSpeed) const;
     void holdBrake();
+    TrafficAvoidance::Decision lookAtTraffic(const engine::Vector3& position, float speedKmh, bool mayOvertake);
 
     CarController* car_ = nullptr;
     StuckDetector stuck_;
+    TrafficAvoidance traffic_;
+    bool followingLine_ = false;  // this step's aim came from the line, not a target
     int hintSegment_ = -1;
     int lastWaypoint_ = 0;
     int resets_ = 0;

@@ -279,6 +279,7 @@ void CarController::createSoundSources() {
         source->setClip(clip);
         source->setLoop(true);
         source->setSpatialBlend(1);
+        source->minDistance = 10;  // full loudness out to where a chase camera sits
         source->setVolume(0);
         soundSources_[static_cast<size_t>(i)] = source;
     }

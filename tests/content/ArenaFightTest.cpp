@@ -53,10 +53,10 @@ TEST_F(ArenaFight, ShotsAndBlastsGoBackToThePoolSoTheSceneStopsGrowing) {
     auto trucks = engine::CurrentScene().FindObjectsOfType<PlayerManager>();
     ASSERT_EQ(trucks.size(), 3u) << "the player's truck and two bots";
 
-    size_t at20 = 0, peak = 0;
+    size_t at40 = 0, peak = 0;
     float nextShot = engine::Time::time(), nextWreck = nextShot;
     int wrecks = 0;
-    while (engine::Time::time() < 76) {
+    while (engine::Time::time() < 96) {
         if (engine::Time::time() >= nextShot) {
             nextShot += 0.25f;
             for (PlayerManager* p : engine::CurrentScene().FindObjectsOfType<PlayerManager>()) {
@@ -77,10 +77,13 @@ TEST_F(ArenaFight, ShotsAndBlastsGoBackToThePoolSoTheSceneStopsGrowing) {
         Step();
         size_t n = engine::CurrentScene().objectCount();
         peak = std::max(peak, n);
-        if (at20 == 0 && engine::Time::time() >= 36) at20 = peak;
+        if (at40 == 0 && engine::Time::time() >= 56) at40 = peak;
     }
-    // after the first twenty seconds of the fight the pool holds enough copies for it
-    EXPECT_LE(peak, at20 + 8) << "objects kept piling up: " << at20 << " then " << peak;
+    // after the first forty seconds of the fight (bots that drive round each other leave more
+    // shots in the air for longer) the pool holds enough copies for the next forty; the count
+    // still swings by about one wreck (its pieces and effects) with the moment it is read, while
+    // a leak would add a wreck every three seconds
+    EXPECT_LE(peak, at40 + 16) << "objects kept piling up: " << at40 << " then " << peak;
     EXPECT_GE(wrecks, 15);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -80,15 +81,16 @@ protected:
 
 // --- every level as built ---------------------------------------------------------------------
 
-// The road surface (not a wall top) lies under a point, and no road lies under the origin.
+// The road surface (not a wall top) is what a truck dropped here lands on first.
 bool OnTheRoad(const Vector3& at) {
-    bool road = false;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(at + Vector3{0, 30, 0}, Vector3::down(), 60)) {
-        if (!hit.collider || hit.collider->gameObject().name != "Road") continue;
-        if (hit.point.y > 0.5f) return false;  // on a wall
-        road = true;
+    const engine::RaycastHit* top = nullptr;
+    auto hits = engine::Physics::RaycastAll(at + Vector3{0, 30, 0}, Vector3::down(), 60);
+    for (const engine::RaycastHit& hit : hits) {
+        if (!hit.collider) continue;
+        const std::string& name = hit.collider->gameObject().name;
+        if ((name == "Road" || name == "Walls") && (!top || hit.point.y > top->point.y)) top = &hit;
     }
-    return road;
+    return top && top->collider->gameObject().name == "Road";
 }
 
 // A truck standing here, 2.5 units wide, has its wheels on the road on both sides.
@@ -171,6 +173,9 @@ void ExpectLevelBuiltForPlay(int number) {
 
 TEST_F(LevelsScene, EveryLevelIsBuiltForPlayAndOnlyTheChosenOneIsOn) {
     ASSERT_GE(content::LevelCount(), 15);
+    std::set<std::string> layouts;
+    for (int number = 1; number <= content::LevelCount(); ++number) layouts.insert(content::LevelLayout(number));
+    EXPECT_GE(layouts.size(), 5u) << "the ladder is spread over at least five layouts";
     for (int number = 1; number <= content::LevelCount(); ++number) {
         SCOPED_TRACE("level " + std::to_string(number));
         MConstants::CurrentGameMode = MConstants::LEVEL;

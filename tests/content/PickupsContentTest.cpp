@@ -225,6 +225,8 @@ TEST_F(PickupScenes, TheArenaHasItsCratesCoinsPadsAndFlamesAndTheKeysFireAndBoos
 
 TEST_F(PickupScenes, CollectionEffectsPlayTheirSoundsWhenTheGameHasThemAndGoAway) {
     engine::Resources::Register<engine::AudioClip>("Sounds/CoinPickup", engine::AudioClip::Create("CoinPickup", 0.4f));
+    auto missileSound = engine::Resources::Load<engine::AudioClip>("Sounds/MissilePickup");
+    engine::Resources::Unregister<engine::AudioClip>("Sounds/MissilePickup");  // a game without that sound
     engine::AudioPlayLog::Clear();
     engine::Prefabs::Instantiate("Effects/CoinCollected", {0, 1, 0});
     engine::Prefabs::Instantiate("Effects/MissileCollected", {5, 1, 0});  // no such sound: silent
@@ -235,6 +237,7 @@ TEST_F(PickupScenes, CollectionEffectsPlayTheirSoundsWhenTheGameHasThemAndGoAway
     EXPECT_EQ(engine::CurrentScene().Find("Effects/CoinCollected"), nullptr) << "spent effects are destroyed";
     EXPECT_EQ(engine::CurrentScene().Find("Effects/MissileCollected"), nullptr);
     engine::Resources::Unregister<engine::AudioClip>("Sounds/CoinPickup");
+    if (missileSound) engine::Resources::Register<engine::AudioClip>("Sounds/MissilePickup", missileSound);
 }
 
 TEST_F(PickupScenes, EachLevelHasPickupsAlongItsRunAndOnlyThePlayedOneSpawnsThem) {

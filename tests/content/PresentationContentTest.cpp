@@ -2,6 +2,7 @@
 // the chase camera, the hood view from the cab, the intro zoom and the minimap's place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/scenes/MatchPresentation.h"
@@ -68,7 +69,9 @@ TEST_F(Presentation, EveryTruckTemplateMarksFromEachWheelShowsOnTheMapAndHasACab
         auto* icon = truck->GetComponent<minimap::MiniMapIcon>();
         ASSERT_TRUE(icon);
         auto* body = truck->transform().Find("Body")->gameObject().GetComponent<engine::MeshRenderer>();
-        EXPECT_EQ(icon->colour, body->material.color) << "the dot in the truck's paint";
+        ASSERT_TRUE(body && body->mesh);
+        const auto& paints = body->mesh->colors();
+        EXPECT_NE(std::find(paints.begin(), paints.end(), icon->colour), paints.end()) << "the dot in the truck's paint";
 
         auto* hood = truck->GetComponent<HoodCameraManager>();
         ASSERT_TRUE(hood);

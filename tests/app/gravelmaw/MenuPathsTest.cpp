@@ -75,8 +75,6 @@ protected:
         rooms::RoomService::Instance().client().Reset();
         engine::UISystem::Install();
         content::RegisterGameContent();
-        // the arenas engineer's green track stands in here, so its card can be bought
-        engine::SceneManager::Register("GreenRaceTrack", [](engine::Scene&) {});
         engine::SceneManager::LoadScene(content::kMenuSceneName);
         Tick(2);
     }

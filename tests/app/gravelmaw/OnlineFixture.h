@@ -128,14 +128,18 @@ private:
 inline fs::path ShortTrackDir(const fs::path& dir) {
     fs::path content = dir / "content";
     fs::create_directories(content);
-    std::ofstream(content / "stadium.json") << R"({
-  "name": "StadiumRaceTrack", "about": "A short oval for online tests.",
+    // every track the online rotation and the demolition slot load, as the same short oval
+    for (const char* file : {"stadium.json", "docks.json", "summit.json", "canyon.json", "demolition.json"}) {
+        const bool closed = std::string(file) == "demolition.json";
+        std::ofstream(content / file) << R"({
+  "name": "Short", "about": "A short oval for online tests.", "closedArena": )" << (closed ? "true" : "false") << R"(,
   "offset": [600, 0, 600], "width": 26, "wallHeight": 2.4, "wallThickness": 1.0,
   "laps": 1, "waypointsPerLap": 8, "botRouteOffsets": [-5, 5],
   "centerLine": { "stadium": { "straight": 70, "radius": 28 } },
   "spawnGrid": { "rows": 2, "columns": 2, "rowGap": 12, "columnGap": 8, "behindStart": 20 },
   "botStarts": 2, "respawnPoints": 6
 })";
+    }
     return content;
 }
 

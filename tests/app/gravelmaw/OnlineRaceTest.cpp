@@ -35,7 +35,8 @@ void ExpectOneRaceForAll(RoomRun& run) {
         ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(lobby: joined (Room [0-9]+))"))) << out;
         if (room.empty()) room = m[1];
         EXPECT_EQ(m[1], room) << me;
-        EXPECT_TRUE(p.Printed("match: StadiumRaceTrack")) << out;
+        // the first online race after start-up plays entry 3 of the lobby's arena list
+        EXPECT_TRUE(p.Printed("match: Race_Track_02-2")) << out;
         // the results list every player by name, the local one as "You [name]"
         std::vector<std::string> rows = ResultRows(p);
         EXPECT_EQ(rows.size(), run.names.size()) << out;

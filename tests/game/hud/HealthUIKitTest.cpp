@@ -111,6 +111,15 @@ TEST_F(Plates, HealthBarFollowsTheTrucksHealthAndThePanelFacesTheCamera) {
     engine::Vector3 toCamera = (cameraObject->transform().position() - panel.position()).normalized();
     EXPECT_NEAR(engine::Vector3::Dot(panel.forward(), toCamera), 1.0f, 1e-4f);
     EXPECT_NEAR(engine::Vector3::Dot(panel.right(), engine::Vector3::up()), 0.0f, 1e-4f);  // kept upright
+
+    // Another camera drawing over the main one (an intro or finish camera): the plate turns to
+    // the camera whose picture is on screen, never showing its back there.
+    engine::GameObject* introObject = Create("Intro Camera");
+    introObject->AddComponent<engine::Camera>()->depth = 1;
+    introObject->transform().setPosition({-25, 3, 10});
+    Step();
+    toCamera = (introObject->transform().position() - panel.position()).normalized();
+    EXPECT_NEAR(engine::Vector3::Dot(panel.forward(), toCamera), 1.0f, 1e-4f);
 }
 
 // ---- networked trucks, against a second client on an in-process server ---------------------

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "game/progress/PlayerDataSerializer.h"
 #include "game/progress/SaveFile.h"
+#include "game/race/SpeedAndClock.h"
 #include "game/race/TimeTrialController.h"
 #include "game/race/TimeTrialTimer.h"
 #include "game/race/Timer.h"
@@ -300,4 +301,23 @@ TEST(MatchClockLabel, TruncatesMinutesAndSeconds) {
     EXPECT_EQ(Timer::Label(59.99f), "00 : 59");
     EXPECT_EQ(Timer::Label(0), "00 : 00");
     EXPECT_EQ(Timer::Label(6000), "100 : 00");
+}
+
+// The HUD's race clock and speedometer.
+TEST(SpeedAndClockTest, TheClockRunsFromTheStartAndStopsAtTheFinish) {
+    struct Case {
+        const char* what;
+        float now, start, end;
+        bool over;
+        float seconds;
+    } cases[] = {
+        {"before the start", 5, 0, 0, false, 0},
+        {"the start still to come", 5, 8, 0, false, 0},
+        {"racing", 20, 8, 0, false, 12},
+        {"finished", 50, 8, 40, true, 32},
+        {"over without a finish time: keep what was shown", 50, 8, 0, true, -1},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(SpeedAndClock::RaceSeconds(c.now, c.start, c.end, c.over), c.seconds) << c.what;
+    EXPECT_EQ(SpeedAndClock::SpeedCaption(0.7f), "0") << "a truck at rest reads 0";
+    EXPECT_EQ(SpeedAndClock::SpeedCaption(127.6f), "128");
 }

@@ -50,6 +50,7 @@ TEST(MessageCodec, JoinSnapshotWithPlayersAndPropertiesRoundTrips) {
     joined.masterActor = 1;
     joined.localActor = 2;
     joined.players = {{1, "Ann", 0, {{"PlayerCountry", Value("DE")}}}, {2, "Bo", 1, {}}};
+    joined.clockBase = 2419200.125;
     Message back = RoundTrip(joined);
     auto* got = std::get_if<msg::JoinedRoom>(&back);
     ASSERT_NE(got, nullptr);
@@ -58,6 +59,7 @@ TEST(MessageCodec, JoinSnapshotWithPlayersAndPropertiesRoundTrips) {
     EXPECT_EQ(got->properties, joined.properties);
     EXPECT_EQ(got->lobbyKeys, joined.lobbyKeys);
     EXPECT_EQ(got->players, joined.players);
+    EXPECT_EQ(got->clockBase, joined.clockBase);
 }
 
 TEST(MessageCodec, RoomListsRoundTripAndClientMessagesComeFirst) {

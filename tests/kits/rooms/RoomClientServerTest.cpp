@@ -13,7 +13,7 @@ using namespace rooms::testing;
 
 namespace {
 
-class RoomsOnLoopback : public ::testing::Test {
+class RoomsOnLoopback : public ::testing::Test, protected ClientPool {
 protected:
     void SetUp() override {
         RoomServerConfig config;
@@ -22,17 +22,6 @@ protected:
         config.roomListInterval = 0.05;
         server = std::make_unique<RoomServerThread>(config);
         ASSERT_TRUE(server->Start());
-    }
-
-    TestClient& AddClient(const std::string& nick) {
-        clients.push_back(std::make_unique<TestClient>(nick));
-        return *clients.back();
-    }
-
-    std::vector<TestClient*> All() {
-        std::vector<TestClient*> out;
-        for (auto& c : clients) out.push_back(c.get());
-        return out;
     }
 
     void Connect(TestClient& c) {
@@ -78,7 +67,6 @@ protected:
     }
 
     std::unique_ptr<RoomServerThread> server;
-    std::vector<std::unique_ptr<TestClient>> clients;
     std::mt19937 rng{7};
     std::uniform_int_distribution<int> roomNames{1000, 9999};
 };
@@ -292,12 +280,24 @@ TEST_F(RoomsOnLoopback, CallsThroughTheServerArriveInOneOrderEverywhere) {
 TEST_F(RoomsOnLoopback, ServerTimeAgreesAcrossClients) {
     FillOneRoom();
     PumpFor(All(), 0.6);  // the first clock pings
+    ASSERT_TRUE(PumpUntil(All(), [&] {
+        return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->client.roundTripTime() > 0; });
+    }));
     std::vector<double> times;
     for (auto& c : clients) times.push_back(c->client.ServerTime());
-    const double serverNow = server->Now();
+    // inside a room the clock counts from the room's creation
+    ASSERT_NE(clients[0]->client.CurrentRoom(), nullptr);
+    const double serverNow = server->Now() - clients[0]->client.CurrentRoom()->clockBase;
+    // An estimate from a ping can be off by at most half its round trip; on a busy machine the
+    // quickest round trip may itself take milliseconds.
+    double worstHalfTrip = 0;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const double halfTrip = clients[i]->client.roundTripTime() / 2;
+        worstHalfTrip = std::max(worstHalfTrip, halfTrip);
+        EXPECT_NEAR(times[i], serverNow, 0.010 + halfTrip) << "client " << i;
+    }
     auto [lo, hi] = std::minmax_element(times.begin(), times.end());
-    EXPECT_LT(*hi - *lo, 0.010);
-    EXPECT_NEAR(times[0], serverNow, 0.010);
+    EXPECT_LT(*hi - *lo, 0.010 + 2 * worstHalfTrip);
 }
 
 TEST_F(RoomsOnLoopback, TheStartCountdownExpiresOnEveryClientInTheSameFrame) {

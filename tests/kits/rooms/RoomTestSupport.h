@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "kits/rooms/CloseReason.h"
 #include "kits/rooms/EnetLibrary.h"
 #include "kits/rooms/MessageCodec.h"
 #include "kits/rooms/RoomClient.h"
@@ -77,10 +78,26 @@ struct TestClient {
     RecordingListener seen;
     std::vector<std::string> log;
 
-    explicit TestClient(const std::string& nick) {
+    explicit TestClient(const std::string& nick, const std::string& localAddress = {}) {
+        client.SetLocalAddress(localAddress);
         client.SetListener(&seen);
         client.SetLogSink([this](const std::string& line) { log.push_back(line); });
         client.SetNickName(nick);
+    }
+};
+
+// The clients of one test, for fixtures to inherit: made in order, polled together.
+struct ClientPool {
+    std::vector<std::unique_ptr<TestClient>> clients;
+
+    TestClient& AddClient(const std::string& nick, const std::string& localAddress = {}) {
+        clients.push_back(std::make_unique<TestClient>(nick, localAddress));
+        return *clients.back();
+    }
+    std::vector<TestClient*> All() {
+        std::vector<TestClient*> out;
+        for (auto& c : clients) out.push_back(c.get());
+        return out;
     }
 };
 
@@ -101,49 +118,56 @@ inline void PumpFor(const std::vector<TestClient*>& clients, double seconds) {
 }
 
 // A hand-made peer that speaks the raw protocol, for sending what a well-behaved client
-// never would.
+// never would. `local` picks the loopback address it comes from (127.0.0.2, ...), so that
+// a test can play several machines.
 class RawPeer {
 public:
-    explicit RawPeer(std::uint16_t port) {
+    explicit RawPeer(std::uint16_t port, const char* local = nullptr) {
         EnetLibrary::Initialize();
-        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress from{ENET_HOST_ANY, ENET_PORT_ANY};
+        if (local) EnetLibrary::Resolve(local, ENET_PORT_ANY, from);
+        host_ = enet_host_create(local ? &from : nullptr, 1, 2, 0, 0);
         ENetAddress address;
         EnetLibrary::Resolve("127.0.0.1", port, address);
         peer_ = enet_host_connect(host_, &address, 2, 0);
+        enet_host_flush(host_);
     }
     ~RawPeer() {
-        if (peer_ && connected_) enet_peer_disconnect_now(peer_, 0);
+        if (!host_) return;
+        if (peer_ && connected_ && !disconnected_) enet_peer_disconnect_now(peer_, 0);
         enet_host_flush(host_);
         enet_host_destroy(host_);
+    }
+    // Gone without a word, as a phone that loses its network: the server hears nothing more.
+    void Vanish() {
+        enet_host_destroy(host_);
+        host_ = nullptr;
+        peer_ = nullptr;
     }
 
     bool WaitConnected(double seconds = 3.0) {
         return Pump([&] { return connected_; }, seconds);
     }
-    void SendBytes(const std::vector<std::uint8_t>& bytes) {
+    void SendBytes(const std::vector<std::uint8_t>& bytes, bool flush = true) {
+        if (!host_) return;
         ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        enet_peer_send(peer_, 0, p);
-        enet_host_flush(host_);
+        if (enet_peer_send(peer_, 0, p) != 0) enet_packet_destroy(p);
+        if (flush) enet_host_flush(host_);
     }
     void Send(const Message& m) { SendBytes(MessageCodec::Encode(m)); }
 
     // Services the connection until `done` holds; received messages collect in `received`.
     bool Pump(const std::function<bool()>& done, double seconds = 3.0) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            ENetEvent e;
-            while (enet_host_service(host_, &e, 1) > 0) {
-                if (e.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
-                if (e.type == ENET_EVENT_TYPE_DISCONNECT) disconnected_ = true;
-                if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                    auto r = MessageCodec::Decode(std::span<const std::uint8_t>(e.packet->data, e.packet->dataLength));
-                    if (r.message) received.push_back(*r.message);
-                    enet_packet_destroy(e.packet);
-                }
-            }
+        while (host_ && std::chrono::steady_clock::now() < deadline) {
+            Service(1);
             if (done()) return true;
         }
         return done();
+    }
+    // Handles what has arrived without waiting: for tests that drive many peers at once.
+    void Poll() {
+        if (host_) Service(0);
     }
 
     template <class M>
@@ -153,10 +177,29 @@ public:
         return nullptr;
     }
 
+    bool connected() const { return connected_ && !disconnected_; }
     bool disconnected() const { return disconnected_; }
     std::vector<Message> received;
+    CloseReason closeReason = CloseReason::None;
 
 private:
+    void Service(enet_uint32 waitMs) {
+        ENetEvent e;
+        while (enet_host_service(host_, &e, waitMs) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+                disconnected_ = true;
+                closeReason = static_cast<CloseReason>(e.data);
+            }
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                auto r = MessageCodec::Decode(std::span<const std::uint8_t>(e.packet->data, e.packet->dataLength));
+                if (r.message) received.push_back(*r.message);
+                enet_packet_destroy(e.packet);
+            }
+            waitMs = 0;
+        }
+    }
+
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
     bool connected_ = false;

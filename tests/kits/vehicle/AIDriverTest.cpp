@@ -146,3 +146,23 @@ TEST_F(VehicleTest, ASemiFollowingBotGoesForThePlayerJustAhead) {
     EXPECT_GT(follower->transform().position().x, 2.0f);  // veered off the line towards the player
     EXPECT_GT(follower->gameObject().GetComponent<CarController>()->steerInput(), 0.05f);
 }
+
+// A standing truck on the line: the bot goes round it (or, pressed against it, backs off)
+// rather than carrying it down the track; both for a plain racer and for one that goes for
+// the player (which, held up behind it, gives up and goes round).
+class StandingTruckTest : public VehicleTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StandingTruckTest, ABotDoesNotCarryItAlong) {
+    const bool semiFollow = GetParam();
+    WaypointsContainer* track = MakeStadium(scene(), 200, 30);
+    CarController* idle = PlayerTruck({0, 0.3f, 40});
+    idle->canControl = false;
+    AIController* bot = Bot(scene(), {0, 0.3f, 0}, 0, track);
+    bot->semiFollowPlayer = semiFollow;
+    Seconds(15);
+    const float pushed = idle->transform().position().z - 40;
+    EXPECT_LT(pushed, 8.0f) << "the standing truck was pushed " << pushed << " m";
+    EXPECT_GT(bot->transform().position().z, 50.0f) << "the bot got past";
+}
+
+INSTANTIATE_TEST_SUITE_P(RacingAndGoingForThePlayer, StandingTruckTest, ::testing::Bool());
