@@ -63,10 +63,16 @@ void OnScreenControls::Update() {
     auto anyIn = [&](const engine::Ref<engine::GameObject>& o) {
         return std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return inside(o, p.at); });
     };
-    buttons->SetGas(anyIn(gasButton));
-    buttons->SetBrake(anyIn(brakeButton));
-    buttons->SetLeft(anyIn(leftButton));
-    buttons->SetRight(anyIn(rightButton));
+    // A press or release of a pad is passed on when it happens, so presses others give the
+    // controls (a script, another panel) last until the pad itself changes.
+    auto report = [](bool now, bool& before, void (vehicle::MobileButtons::*set)(bool), vehicle::MobileButtons& b) {
+        if (now != before) (b.*set)(now);
+        before = now;
+    };
+    report(anyIn(gasButton), held_[0], &vehicle::MobileButtons::SetGas, *buttons);
+    report(anyIn(brakeButton), held_[1], &vehicle::MobileButtons::SetBrake, *buttons);
+    report(anyIn(leftButton), held_[2], &vehicle::MobileButtons::SetLeft, *buttons);
+    report(anyIn(rightButton), held_[3], &vehicle::MobileButtons::SetRight, *buttons);
     if (mode == static_cast<int>(vehicle::MobileController::Gyro)) buttons->SetTilt(tiltNow(*buttons));
     if (mode == static_cast<int>(vehicle::MobileController::SteeringWheel))
         steerWithWheel(*buttons, pointers.data(), static_cast<int>(pointers.size()), engine::Time::unscaledDeltaTime());

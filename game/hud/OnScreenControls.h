@@ -41,4 +41,5 @@ private:
     int wheelGrip_ = -2;  // the pointer turning the wheel (-2: none)
     float gripAngle_ = 0;  // that pointer's angle round the wheel's centre last frame
     bool mouseWasDown_ = false;
+    bool held_[4] = {};  // gas, brake, left, right as last passed on
 };

@@ -13,6 +13,7 @@
 
 #include "app/gravelmaw/Autopilot.h"
 #include "app/gravelmaw/HeadlessDirector.h"
+#include "game/combat/PlayerManager.h"
 #include "content/GameContent.h"
 #include "content/scenes/LevelsScene.h"
 #include "content/scenes/MenuScene.h"
@@ -210,6 +211,7 @@ protected:
         director->mode = HeadlessDirector::Mode::Levels;
         director->level = level;
         director->print = [this](const std::string& line) { lines.push_back(line); };
+        director->playerName = "Tester";  // typed into the name panel: no guest name drawn from the seed
         // level 1 is a sprint of a few hundred metres: well under two minutes of game time
         const double limit = engine::Time::timeAsDouble() + 120;
         while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < limit) {
@@ -260,7 +262,12 @@ protected:
 };
 
 TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
-    Play(1);
+    // no shot stops the player's truck, so it gets there first (the level is placed by who
+    // crosses the finish first, not by who has driven furthest two seconds later)
+    Play(1, [] {
+        GameObject* truck = VehicleKit::PlayerVehicleObject();
+        if (auto* combat = truck ? truck->GetComponent<PlayerManager>() : nullptr) combat->isDamageEnabled = false;
+    });
     ASSERT_TRUE(director->finished()) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName) << "Continue leads back to the menu";
 
