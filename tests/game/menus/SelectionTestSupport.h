@@ -21,41 +21,14 @@
 #include "game/menus/ModeInfoController.h"
 #include "game/menus/ModeSelectionMenu.h"
 #include "game/menus/OutOfCashMenu.h"
-#include "game/progress/PlayerEnvironmentDefaultData.h"
 #include "game/race/LevelUIController.h"
 
 namespace menu_test {
 
-inline void RegisterSaveWithArenas() {
-    engine::Prefabs::Register(kSaveTemplate, [](engine::GameObject& root) {
-        engine::GameObject* defaults = root.scene().CreateGameObject("Defaults", &root.transform());
-        auto* data = defaults->AddComponent<PlayerData>();
-        data->PlayerGold = 2000;
-        data->PlayerCash = 5000;
-        data->NitrosCount = 3;
-        for (int i = 0; i < 2; ++i) {
-            auto* car = root.scene().CreateGameObject("Truck", &defaults->transform())->AddComponent<DataContainerCar>();
-            car->ID = i + 1;
-            car->UnlockPrice = i == 0 ? 0 : 4000;
-            car->isLocked = i != 0;
-            data->CarsList.emplace_back(car);
-        }
-        const int prices[] = {0, 2500, 6000, 12000};
-        for (int i = 0; i < 4; ++i) {
-            auto* env = root.scene().CreateGameObject("Arena", &defaults->transform())->AddComponent<PlayerEnvironmentDefaultData>();
-            env->ID = i + 1;
-            env->UnlockPrice = prices[i];
-            env->isLocked = i != 0;
-            data->envioronmentList.emplace_back(env);
-        }
-        root.AddComponent<PlayerDataController>()->defaultPlayerDataObject = engine::Ref<engine::GameObject>(defaults);
-    });
-}
-
 class SelectionTest : public MenuTest {
 protected:
     SelectionTest() {
-        RegisterSaveWithArenas();
+        RegisterSaveTemplate({0, 2500, 6000, 12000});
         // arenas 1 and 2 are in the game; 3 and 4 are still to come
         for (const char* arena : {"StadiumRaceTrack", "GreenRaceTrack", "LevelsMode"})
             engine::SceneManager::Register(arena, [](engine::Scene&) {});
