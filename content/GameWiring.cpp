@@ -1,5 +1,6 @@
 #include "content/GameWiring.h"
 
+#include "content/templates/ServiceTemplates.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/PlayerManager.h"
 #include "game/core/NetworkedTruck.h"
@@ -41,8 +42,7 @@ void WireGameHooks() {
         auto* progress = truck.GetComponent<PlayerPositionController>();
         return progress ? &progress->TotalDistanecPoints : nullptr;
     };
-    // no advert networks yet: no rewarded video is ever ready
-    RaceHooks::isRewardedAdReady = [] { return false; };
+    WireServiceHooks();
 }
 
 }  // namespace content

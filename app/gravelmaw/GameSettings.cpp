@@ -6,6 +6,8 @@
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/DemolitionClock.h"
 #include "engine/core/Application.h"
+#include "kits/ads/AdSettings.h"
+#include "kits/games/GamesSettings.h"
 #include "kits/rooms/RoomService.h"
 
 namespace {
@@ -45,5 +47,9 @@ bool ApplyGameSettings(std::string& error) {
             return false;
         }
     }
+    // the advert networks and the games service: their files in the data directory, then
+    // GRAVELMAW_ADS and GRAVELMAW_GAMES
+    if (!ads::AdSettings::Load(error)) return false;
+    if (!games::GamesSettings::Load(error)) return false;
     return true;
 }

@@ -3,7 +3,6 @@
 #include "content/ui/UiRegistry.h"
 #include "game/hud/OnScreenControls.h"
 #include "game/lobby/MultiLobbyPanel.h"
-#include "game/menus/CongratsPopup.h"
 #include "game/menus/EnviornmentSelectionMenu.h"
 #include "game/menus/EnvironmentLockController.h"
 #include "game/menus/EnvironmentPopupManager.h"
@@ -110,12 +109,6 @@ void registerPopups() {
         .Operation("closeRateUs", &R::closeRateUs)
         .Operation("RateUSURL", &R::RateUSURL)
         .Operation("NeverShoRateUS", &R::NeverShoRateUS);
-    UiRegistry::Kind<CongratsPopup>("CongratsPopup")
-        .Field("Reward", &CongratsPopup::Reward)
-        .Field("NitosReward", &CongratsPopup::NitosReward)
-        .Field("requiredCoins", &CongratsPopup::requiredCoins)
-        .Field("sprites", &CongratsPopup::sprites)
-        .Operation("giveReward", &CongratsPopup::giveReward);
     UiRegistry::Kind<LevelUpMenuManager>("LevelUpMenuManager")
         .Field("Reward", &LevelUpMenuManager::Reward)
         .Field("requiredCoins", &LevelUpMenuManager::requiredCoins)

@@ -9,16 +9,19 @@
 
 struct PlayerDataSerializeable;
 
-// The reward after a rewarded video: gold, or nitro charges when the video was watched for
-// nitro. Collecting it adds the reward and saves.
+// The reward popup after a rewarded video: it pays gold, or nitro charges when the video was
+// asked for by a nitro offer (the advert manager's isAddNitros), and saves.
 class CongratsPopup : public engine::Component {
 public:
     std::int32_t Reward = 50;
     std::int32_t NitosReward = 4;
     engine::Ref<engine::Text> requiredCoins;
     PlayerDataSerializeable* playerData = nullptr;
-    std::vector<engine::Ref<engine::GameObject>> sprites;  // 0 the gold picture, 1 the nitro picture
+    std::vector<engine::Ref<engine::GameObject>> sprites;  // 0: the gold picture, 1: the nitro picture
 
+    // Shows what the popup pays: the amount and its picture.
     void OnEnable() override;
+    // The collect button: gold or nitro charges into the record, saved, and the menu's balances
+    // shown again.
     void giveReward();
 };

@@ -19,6 +19,5 @@ void MenuServices::Clear() {
     isMenuAdReady = nullptr;
     showMenuInterstitial = nullptr;
     showRewardedAdForLevelUnlock = nullptr;
-    rewardIsNitros = nullptr;
     showLeaderBoard = nullptr;
 }

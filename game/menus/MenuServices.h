@@ -24,8 +24,6 @@ public:
     // unlock" (not a revive, not nitro) before it shows the video; when the video completes it
     // calls the level ladder's UnlockLevel.
     static inline std::function<void()> showRewardedAdForLevelUnlock;
-    // Whether the reward of the last rewarded video is nitro charges (otherwise gold).
-    static inline std::function<bool()> rewardIsNitros;
     // The games service's leaderboard.
     static inline std::function<void()> showLeaderBoard;
 
@@ -38,7 +36,6 @@ public:
     }
     static bool RewardedVideoReady() { return isRewardedVideoReady && isRewardedVideoReady(); }
     static bool MenuAdReady() { return isMenuAdReady && isMenuAdReady(); }
-    static bool RewardIsNitros() { return rewardIsNitros && rewardIsNitros(); }
 
     static void Clear();
 };

@@ -41,6 +41,7 @@
 #include "game/race/Level.h"
 #include "game/race/LevelsManager.h"
 #include "game/results/GameOverMenuManager.h"
+#include "kits/ads/AdProvider.h"
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/WaypointsContainer.h"
 
@@ -196,6 +197,7 @@ TEST_F(LevelsScene, EveryLevelIsBuiltForPlayAndOnlyTheChosenOneIsOn) {
 struct PanelSeen {
     std::string place, gold;
     bool win = false, fail = false;
+    bool advertNotice = false;  // "an advert follows" first, when an interstitial is ready
     std::vector<float> rivalsDriven;  // metres from where each rival car waited
 };
 
@@ -231,8 +233,9 @@ protected:
         if (!hud || !hud->gameOverMenu || !hud->gameOverMenu->activeInHierarchy()) return;
         auto* results = hud->gameOverMenu->GetComponent<GameOverMenuManager>();
         if (!results || !level) return;
-        panel = PanelSeen{results->playerPositionText->text, results->goldReward->text,
-                          results->winUi->activeInHierarchy(), results->failUi->activeInHierarchy(), {}};
+        // the menu part may wait behind the advert notice for a second: its lines are set all the same
+        panel = PanelSeen{results->playerPositionText->text, results->goldReward->text, results->winUi->activeSelf(),
+                          results->failUi->activeSelf(), results->ViewAdvertisment->activeSelf(), {}};
         for (size_t i = 0; i < level->smartCarList.size() && i < rivalStarts.size(); ++i)
             panel->rivalsDriven.push_back(Vector3::Distance(level->smartCarList[i]->transform().position(), rivalStarts[i]));
     }
@@ -275,6 +278,9 @@ TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
     EXPECT_EQ(panel->place, "You Placed 1st");
     EXPECT_TRUE(panel->win);
     EXPECT_FALSE(panel->fail);
+    // the advert networks had interstitials ready: the notice came first, and Continue showed one
+    EXPECT_TRUE(panel->advertNotice);
+    EXPECT_FALSE(ads::AdProvider::history().empty());
     EXPECT_TRUE(Printed("results: level 1, You Placed 1st")) << Output();
     EXPECT_TRUE(Printed("  level 2 unlocked")) << Output();
     // the race start released the level's rival cars, one a second
@@ -329,7 +335,9 @@ TEST_F(LevelRace, TheLadderStartsOnlyLevelsThatAreOpen) {
     Play(2);
     ASSERT_TRUE(director->finished());
     EXPECT_EQ(director->exitCode(), HeadlessDirector::kStoppedByTheMenus) << "a gate of the menus";
-    EXPECT_TRUE(Printed("stopped: level 2 is locked: the ladder is open up to level 1")) << Output();
+    // (with a video ready, its popup adds that a video would open it)
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("stopped: level 2 is locked: the ladder is open up to level 1", 0), 0u) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName);
     lines.clear();
     engine::Application::ResetForTests();

@@ -157,7 +157,10 @@ TEST(HeadlessMatch, TheMenusGatesEndTheRunWithStatusTwoAndTheirReason) {
         {"--mode last-man", "", "stopped: last man standing opens at rank 3, the player's rank is 1"},
         {"--mode demolition --test-unlock", "GRAVELMAW_NETWORK=none",
          "stopped: no internet connection: demolition is played online"},
-        {"--mode levels --level 2", "", "stopped: level 2 is locked: the ladder is open up to level 1"},
+        {"--mode levels --level 3", "", "stopped: level 3 is locked: the ladder is open up to level 1"},
+        // the next level opens for a video: its popup says so
+        {"--mode levels --level 2", "",
+         "stopped: level 2 is locked: the ladder is open up to level 1, and a video would open it"},
     };
     for (const Case& c : cases) {
         auto dir = FreshDir("gate");

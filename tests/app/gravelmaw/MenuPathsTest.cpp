@@ -25,6 +25,7 @@
 #include "game/core/ProcessStart.h"
 #include "game/lobby/MultiLobbyPanel.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuServices.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/progress/PlayerDataSerializer.h"
 #include "game/progress/SaveFile.h"
@@ -197,6 +198,16 @@ TEST_F(MenuPaths, GatesStopTheWalkWithTheirPopupOpenAndTheReason) {
         }
         EXPECT_FALSE(MultiLobbyPanel::Instance->isOffLine) << "no match started";
     }
+}
+
+TEST_F(MenuPaths, TheNitroOfferBeforeAModeIsDeclinedAndTheModeGoesOn) {
+    PlayerDataController::Instance->playerData.NitrosCount = 1;
+    MenuServices::isRewardedVideoReady = [] { return true; };
+    ASSERT_EQ(Walk(Choose(2, 1, 1, false), true), MenuWalk::State::HandedOver) << Output();
+    EXPECT_TRUE(Printed("popup: NITROS \"FREE NITRO\"")) << Output();
+    EXPECT_TRUE(Printed("press CloseButton (no nitro)")) << Output();
+    EXPECT_EQ(MultiLobbyPanel::Instance->levelsToLoad, "StadiumRaceTrack");
+    EXPECT_EQ(PlayerDataController::Instance->playerData.NitrosCount, 1) << "no video watched";
 }
 
 TEST_F(MenuPaths, TheWalkPrintsEachScreenAndStepAsItGoes) {

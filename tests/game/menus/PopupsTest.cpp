@@ -1,5 +1,5 @@
-// The settings popup, the rating popup, the reward and rank-up popups, the store's exchange and
-// the promotion buttons.
+// The settings popup, the rating popup, the rank-up popup, the store's exchange and the
+// promotion buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/MConstants.h"
-#include "game/menus/CongratsPopup.h"
 #include "game/menus/LevelUpMenuManager.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/OutOfCashMenu.h"
@@ -134,32 +133,6 @@ TEST_F(Popups, QualityOffShowsItsNoticeForOneRealSecondThenAppliesLevelZeroAndSa
     settings->toggleSound->setIsOn(false);
     EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
     EXPECT_FALSE(Saved()->isSoundOn);
-}
-
-TEST_F(Popups, TheRewardPopupShowsAndPaysGoldOrNitroByTheVideosPurpose) {
-    engine::GameObject* o = popup(S::CONGRATS_POPUP);
-    scene().BeginConstruction();
-    auto* congrats = o->AddComponent<CongratsPopup>();
-    congrats->requiredCoins = Text(o);
-    for (const char* picture : {"Gold", "Nitro"}) congrats->sprites.emplace_back(Create(picture, &o->transform()));
-    scene().EndConstruction();
-    struct Case {
-        bool nitros;
-        const char* shown;
-        int gold, charges;
-    };
-    for (const Case& c : {Case{true, "4", 0, 4}, Case{false, "50", 50, 0}}) {
-        MenuServices::rewardIsNitros = [&c] { return c.nitros; };
-        int gold = Record().PlayerGold, charges = Record().NitrosCount;
-        menu->showSubMenu(S::CONGRATS_POPUP);
-        EXPECT_EQ(congrats->sprites[0]->activeSelf(), !c.nitros);
-        EXPECT_EQ(congrats->sprites[1]->activeSelf(), c.nitros);
-        EXPECT_EQ(congrats->requiredCoins->text, c.shown);
-        congrats->giveReward();
-        EXPECT_EQ(Saved()->PlayerGold, gold + c.gold);
-        EXPECT_EQ(Saved()->NitrosCount, charges + c.charges);
-        menu->CloseSubMenu();
-    }
 }
 
 TEST_F(Popups, CollectingTheRankUpAtRankThreeGivesRankFourAndFiftyGold) {
