@@ -6,6 +6,7 @@
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/DemolitionClock.h"
 #include "engine/core/Application.h"
+#include "game/core/MConstants.h"
 #include "kits/ads/AdSettings.h"
 #include "kits/games/GamesSettings.h"
 #include "kits/rooms/RoomService.h"
@@ -18,6 +19,7 @@ const char* setting(const char* name) {
 }  // namespace
 
 bool ApplyGameSettings(std::string& error) {
+    MConstants::ReadSettings();
     if (const char* server = setting("GRAVELMAW_SERVER")) {
         auto endpoint = rooms::Endpoint::Parse(server);
         if (!endpoint) {

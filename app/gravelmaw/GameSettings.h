@@ -10,5 +10,6 @@
 //   GRAVELMAW_ADS=key=value,...          the advert networks (over ads-settings.json in the data
 //                                        directory; see kits/ads/AdSettings.h)
 //   GRAVELMAW_GAMES=key=value,...        the games service (see kits/games/GamesSettings.h)
+//   GRAVELMAW_STORE_URL=URL              the game's store page (the rating and share links)
 // Returns false, with `error` set, when a setting cannot be read.
 bool ApplyGameSettings(std::string& error);

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "kits/rooms/RoomCallbacks.h"
 
+class DemoGameManagers;
 class GameOverMenuManager;
 class MenuWalk;
 
@@ -67,11 +68,14 @@ private:
     void printRankedResults();
     void printStatus();
     void printResults();
+    void printSaved();
     void attachAutopilot();
     // Levels: the race results panel and the gates passed.
     static GameOverMenuManager* shownRaceResults();
     void printLevelResults(GameOverMenuManager& raceResults);
     static std::string checkpointStatus();
+    static int shownPosition(const DemoGameManagers& manager);
+    static std::string countryShown(const std::string& code);
 
     std::unique_ptr<MenuWalk> walk_;
     bool handedOver_ = false;

@@ -277,8 +277,8 @@ void MenuWalk::arena() {
         next(Stage::ArenaUnlock);
     } else if (popupOpen(SubMenuNames::OUT_OF_CASH)) {
         stop("arena " + std::to_string(n) + " is locked and costs more gold than the player has: " +
-             popupText(SubMenuNames::OUT_OF_CASH, "GoldMissing") + " gold missing, " +
-             popupText(SubMenuNames::OUT_OF_CASH, "GoldHeld") + " held");
+             popupText(SubMenuNames::OUT_OF_CASH, "Missing") + " gold missing, " +
+             popupText(SubMenuNames::OUT_OF_CASH, "Held") + " held");
     } else if (popupOpen(SubMenuNames::LOADING)) {
         next(Stage::Done);
         state_ = State::HandedOver;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/FlagStandIn.h"
+#include "content/scenes/GarageSet.h"
 #include "content/scenes/LobbyScreen.h"
 #include "content/scenes/MenuPictures.h"
 #include "content/ui/InterfaceBuilder.h"
@@ -207,7 +208,9 @@ void buildMenuScene(engine::Scene& scene) {
     GameObject* controller = scene.CreateGameObject("MenuController");
     controller->AddComponent<BackController>();
     BuildLobbyScreen(scene);  // its screen is the menus' lobby screen
+    BuildGarageSet(scene);    // the hall behind the garage screen
     buildInterface();
+    ConnectGarageSet(scene);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "content/ui/GarageUiKinds.h"
 #include "content/ui/SelectionUiKinds.h"
 #include "content/ui/UiRegistry.h"
 #include "engine/audio/AudioSource.h"
@@ -203,6 +204,7 @@ void RegisterGameUiKinds() {
     registerWidgets();
     registerMainMenu();
     registerMenuCompanions();
+    RegisterGarageUiKinds();
     RegisterSelectionUiKinds();
 }
 

@@ -3,8 +3,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "game/lobby/MultiLobbyPanel.h"
+#include "game/menus/GarageRecord.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuSave.h"
 #include "game/menus/OutOfCashMenu.h"
 
 std::string EnviornmentSelectionMenu::ArenaScene(int id) {
@@ -33,7 +33,7 @@ void EnviornmentSelectionMenu::SelectEnviornMent(int id) {
         engine::Debug::LogWarning("arena " + std::to_string(id) + " (\"" + ArenaScene(id) + "\") is coming soon");
         return;
     }
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     MainMenuManager* m = menu();
     if (!record || !m) return;
     record->CurrentEnvironment = id;
@@ -69,7 +69,7 @@ void EnviornmentSelectionMenu::SelectEnviornMent(int id) {
 }
 
 void EnviornmentSelectionMenu::UnlockEnviornment() {
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     if (!record) return;
     auto entry = static_cast<size_t>(record->CurrentEnvironment - 1);
     if (record->CurrentEnvironment < 1 || entry >= record->envioronmentList.size()) {
@@ -79,7 +79,7 @@ void EnviornmentSelectionMenu::UnlockEnviornment() {
     PlayerEnvironment& arena = record->envioronmentList[entry];
     record->PlayerGold -= arena.UnlockPrice;
     arena.isLocked = false;
-    MenuSave::Save();
+    GarageRecord::Save();
     if (MainMenuManager* m = menu()) m->RefreshData();
     SelectEnviornMent(record->CurrentEnvironment);
 }

@@ -4,12 +4,12 @@
 
 #include "game/core/MultiPlayerGame.h"
 #include "game/menus/EnviornmentSelectionMenu.h"
-#include "game/menus/MenuSave.h"
+#include "game/menus/GarageRecord.h"
 #include "game/race/TimeTrialController.h"
 
 void EnvironmentLockController::OnEnable() {
     showBuilt(EnviornmentSelectionMenu::IsBuilt(EnvironmentId));
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     if (!record) return;
     auto index = static_cast<size_t>(EnvironmentId - 1);
     bool inList = EnvironmentId >= 1 && index < record->envioronmentList.size();

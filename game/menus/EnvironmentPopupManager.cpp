@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/menus/MenuSave.h"
+#include "game/menus/GarageRecord.h"
 
 void EnvironmentPopupManager::OnEnable() {
-    playerData = MenuSave::Record();
+    playerData = GarageRecord::Record();
     if (!playerData || !requiredCoins) return;
     auto index = static_cast<size_t>(playerData->CurrentEnvironment - 1);
     if (playerData->CurrentEnvironment >= 1 && index < playerData->envioronmentList.size())

@@ -4,8 +4,8 @@
 #include "game/core/MConstants.h"
 #include "game/core/ProcessStart.h"
 #include "game/lobby/MultiLobbyPanel.h"
+#include "game/menus/GarageRecord.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuSave.h"
 #include "game/menus/MenuServices.h"
 #include "game/race/LevelUIController.h"
 
@@ -31,7 +31,7 @@ MainMenuManager* LevelSelectionMenuManager::menu() const {
 }
 
 void LevelSelectionMenuManager::OnEnable() {
-    playerData = MenuSave::Record();
+    playerData = GarageRecord::Record();
     if (playerData) MConstants::CurrentLevelNumber = playerData->currentSelectLevel;
     MenuServices::RequestBanner();
 }
@@ -46,7 +46,7 @@ void LevelSelectionMenuManager::onLevelClick(int levelID) {
 }
 
 void LevelSelectionMenuManager::onLevelClick(LevelUIController& level) {
-    playerData = MenuSave::Record();
+    playerData = GarageRecord::Record();
     MainMenuManager* m = menu();
     if (!playerData || !m) return;
     if (level.levelID <= playerData->LastUnlockedLevel) {
@@ -76,11 +76,11 @@ void LevelSelectionMenuManager::UnlockLevelButtonClik() {
 }
 
 void LevelSelectionMenuManager::UnlockLevel() {
-    playerData = MenuSave::Record();
+    playerData = GarageRecord::Record();
     if (!playerData) return;
     ++playerData->LastUnlockedLevel;
     playerData->currentSelectLevel = playerData->LastUnlockedLevel;
-    MenuSave::Save();
+    GarageRecord::Save();
     MConstants::CurrentLevelNumber = playerData->LastUnlockedLevel;
     for (auto& level : levelsList)
         if (LevelUIController* button = level.get()) button->RefreshState();

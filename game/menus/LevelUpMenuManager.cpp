@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "game/menus/MenuSave.h"
+#include "game/menus/GarageRecord.h"
 
 void LevelUpMenuManager::OnEnable() {
-    playerData = MenuSave::Record();
+    playerData = GarageRecord::Record();
     if (requiredCoins) requiredCoins->text = std::to_string(Reward);
     if (rankText && playerData) rankText->text = std::to_string(playerData->Rank + 1);
 }
 
 void LevelUpMenuManager::giveReward() {
-    playerData = MenuSave::Record();
+    playerData = GarageRecord::Record();
     if (!playerData) return;
     playerData->PlayerGold += Reward;
     playerData->Rank += 1;
-    MenuSave::Save();
+    GarageRecord::Save();
 }

@@ -6,8 +6,8 @@
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/lobby/MultiLobbyPanel.h"
+#include "game/menus/GarageRecord.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuSave.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/ModeInfoController.h"
 #include "kits/analytics/Analytics.h"
@@ -33,7 +33,7 @@ void ModeSelectionMenu::OnEnable() {
         popup(SubMenuNames::VIEWING_AD);
         Invoke(&ModeSelectionMenu::showAd, kAdvertDelay);
     }
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     int rank = record ? record->Rank : 1;
     showLock(lastManLockedUI.get(), lastManRankText.get(), RankToUnlockLastStandingMode, rank);
     showLock(timeTrialLockedUI.get(), timeTrialTimeTrialText.get(), RankToUnlockLastTimeTrial, rank);
@@ -67,7 +67,7 @@ void ModeSelectionMenu::CallBackId() {
 }
 
 bool ModeSelectionMenu::offerNitros(int id) {
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     if (isNitrosMessageShown || !record || record->NitrosCount > 1 || !MenuServices::RewardedVideoReady()) return false;
     popup(SubMenuNames::NITROS);
     selectedIds = id;
@@ -76,7 +76,7 @@ bool ModeSelectionMenu::offerNitros(int id) {
 }
 
 bool ModeSelectionMenu::rankAtLeast(int needed) {
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     if (record && record->Rank >= needed) return true;
     if (auto* info = infoController.get()) info->setRankInfo(needed);
     popup(SubMenuNames::RANK_INFO);
@@ -110,7 +110,7 @@ void ModeSelectionMenu::showMenuOf(int id) {
 void ModeSelectionMenu::SelectMode(int id) {
     if (offerNitros(id)) return;
     isNitrosMessageShown = false;
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     auto setMode = [record](int mode) {
         if (record) record->CurrentMode = mode;
     };

@@ -2,32 +2,38 @@
 
 #include <string>
 
-#include "game/menus/MenuSave.h"
-#include "game/menus/Store.h"
+#include "game/core/ProcessStart.h"
+#include "game/menus/GarageRecord.h"
 
 namespace {
-// The price of what the shortfall is about: the selected truck or the selected arena.
-int priceInQuestion(const PlayerDataSerializeable& record) {
+const bool registered = [] {
+    ProcessStart::Register([] { OutOfCashMenu::exchangeGoldPrice = nullptr; });
+    return true;
+}();
+
+// The gold price of what the shortfall is about: the selected truck, else the selected arena.
+int priceInQuestion() {
     if (OutOfCashMenu::isCarBuy) {
-        auto i = static_cast<size_t>(record.CurrentSelectedVehicle - 1);
-        return record.CurrentSelectedVehicle >= 1 && i < record.CarsList.size() ? record.CarsList[i].UnlockPrice : 0;
+        const PlayerCar* car = GarageRecord::SelectedCar();
+        return car ? car->UnlockPrice : 0;
     }
-    auto i = static_cast<size_t>(record.CurrentEnvironment - 1);
-    return record.CurrentEnvironment >= 1 && i < record.envioronmentList.size() ? record.envioronmentList[i].UnlockPrice : 0;
+    const PlayerEnvironment* arena = GarageRecord::SelectedArena();
+    return arena ? arena->UnlockPrice : 0;
 }
 }  // namespace
 
 void OutOfCashMenu::OnEnable() {
-    playerData = MenuSave::Record();
+    (void)registered;
+    playerData = GarageRecord::Record();
     if (!playerData) return;
     const int gold = playerData->PlayerGold;
+    int required = 0;
     if (isStoreBuy) {
-        Store* store = Store::instance.get();
-        if (totalCoins) totalCoins->text = std::to_string(gold);
-        if (requiredCoins) requiredCoins->text = std::to_string((store ? store->goldForPurchase : 0) - gold);
+        required = (exchangeGoldPrice ? exchangeGoldPrice() : 0) - gold;
         isStoreBuy = false;
-        return;
+    } else {
+        required = priceInQuestion() - gold;
     }
-    if (requiredCoins) requiredCoins->text = std::to_string(priceInQuestion(*playerData) - gold);
     if (totalCoins) totalCoins->text = std::to_string(gold);
+    if (requiredCoins) requiredCoins->text = std::to_string(required);
 }

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "game/menus/CosmeticRandom.h"
-#include "game/menus/MenuSave.h"
+#include "game/menus/GarageRecord.h"
 #include "game/menus/OutsideLinks.h"
 #include "game/menus/PromoController.h"
 
@@ -16,7 +16,7 @@ std::string PromoButton::StorePage(const std::string& bundle) {
 }
 
 void PromoButton::OnEnable() {
-    if (PlayerDataSerializeable* record = MenuSave::Record(); record && record->isRemoveAds) {
+    if (PlayerDataSerializeable* record = GarageRecord::Record(); record && record->isRemoveAds) {
         gameObject().SetActive(false);
         return;
     }

@@ -2,11 +2,11 @@
 
 #include "engine/core/Application.h"
 #include "game/core/MConstants.h"
-#include "game/menus/MenuSave.h"
+#include "game/menus/GarageRecord.h"
 
 namespace {
 void rated() {
-    if (PlayerDataSerializeable* record = MenuSave::Record()) record->isRateUSDone = true;
+    if (PlayerDataSerializeable* record = GarageRecord::Record()) record->isRateUSDone = true;
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/QualitySettings.h"
-#include "game/menus/MenuSave.h"
+#include "game/menus/GarageRecord.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/vehicle/VehicleSettings.h"
 
@@ -19,7 +19,7 @@ const char* SettingMenuManger::ControllerName(int index) {
 }
 
 void SettingMenuManger::OnEnable() {
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     if (!record) return;
     ChangeController(record->SelectedControl);
     // the switches show the saved state; only the player's flips act on it
@@ -38,17 +38,17 @@ void SettingMenuManger::ChangeController(int index) {
     if (const char* name = ControllerName(index)) {
         showChoice(index == 1 ? 1 : 0, index == 2 ? 1 : 0, index == 0 ? 1 : 0);
         vehicle::VehicleSettings::Instance().setMobileController(index);
-        if (PlayerDataSerializeable* record = MenuSave::Record()) record->SelectedControl = index;
+        if (PlayerDataSerializeable* record = GarageRecord::Record()) record->SelectedControl = index;
         analytics::Analytics::CustomEvent("ChangeController", {{"ControllerType", name}});
     }
-    MenuSave::Save();
+    GarageRecord::Save();
 }
 
 void SettingMenuManger::ToggleSound() {
     bool on = toggleSound && toggleSound->isOn();
     engine::AudioListener::setVolume(on ? 1.0f : 0.0f);
-    if (PlayerDataSerializeable* record = MenuSave::Record()) record->isSoundOn = on;
-    MenuSave::Save();
+    if (PlayerDataSerializeable* record = GarageRecord::Record()) record->isSoundOn = on;
+    GarageRecord::Save();
 }
 
 void SettingMenuManger::ToggleQuality() {
@@ -70,6 +70,6 @@ void SettingMenuManger::changeQuality() {
         if (dialog->transform().childCount() > 2) dialog->transform().GetChild(2)->gameObject().SetActive(level == 0);
         dialog->SetActive(false);
     }
-    if (PlayerDataSerializeable* record = MenuSave::Record()) record->isHighQuality = high;
-    MenuSave::Save();
+    if (PlayerDataSerializeable* record = GarageRecord::Record()) record->isHighQuality = high;
+    GarageRecord::Save();
 }

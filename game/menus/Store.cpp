@@ -1,8 +1,8 @@
 #include "game/menus/Store.h"
 
 #include "game/core/ProcessStart.h"
+#include "game/menus/GarageRecord.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuSave.h"
 #include "game/menus/OutOfCashMenu.h"
 
 namespace {
@@ -15,14 +15,21 @@ const bool registered = [] {
 void Store::Awake() {
     (void)registered;
     instance = engine::Ref<Store>(this);
+    // The not-enough-gold popup shows how far the gold is from the exchange's price.
+    OutOfCashMenu::exchangeGoldPrice = [] {
+        Store* store = instance.get();
+        return store ? store->goldForPurchase : 0;
+    };
 }
 
 void Store::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance.get() != this) return;
+    instance.reset();
+    OutOfCashMenu::exchangeGoldPrice = nullptr;
 }
 
 void Store::BuyCashFromGold() {
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     MainMenuManager* menu = MainMenuManager::Instance.get();
     if (!record || !menu) return;
     if (record->PlayerGold < goldForPurchase) {
@@ -34,11 +41,11 @@ void Store::BuyCashFromGold() {
 }
 
 void Store::OkayCashButton() {
-    PlayerDataSerializeable* record = MenuSave::Record();
+    PlayerDataSerializeable* record = GarageRecord::Record();
     MainMenuManager* menu = MainMenuManager::Instance.get();
     if (!record || !menu) return;
     menu->AddCash(cashPurchased);
     record->PlayerGold -= goldForPurchase;
-    MenuSave::Save();
+    GarageRecord::Save();
     menu->RefreshData();
 }

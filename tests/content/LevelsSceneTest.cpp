@@ -29,6 +29,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Text.h"
+#include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
