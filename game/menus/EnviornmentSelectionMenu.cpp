@@ -5,6 +5,7 @@
 #include "game/lobby/MultiLobbyPanel.h"
 #include "game/menus/GarageRecord.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuServices.h"
 #include "game/menus/OutOfCashMenu.h"
 
 std::string EnviornmentSelectionMenu::ArenaScene(int id) {
@@ -26,6 +27,8 @@ MainMenuManager* EnviornmentSelectionMenu::menu() const {
     if (MainMenuManager* m = menuManger.get()) return m;
     return MainMenuManager::Instance.get();
 }
+
+void EnviornmentSelectionMenu::OnEnable() { MenuServices::RemoveBanner(); }
 
 void EnviornmentSelectionMenu::SelectEnviornMent(int id) {
     // An arena still to come is never chosen, paid for or loaded.

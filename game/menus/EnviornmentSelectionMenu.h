@@ -17,6 +17,8 @@ public:
     engine::Ref<MainMenuManager> menuManger;
     engine::Ref<MultiLobbyPanel> multiLobbyPanel;
 
+    // The arena menu shows no banner (the level ladder's may still be up).
+    void OnEnable() override;
     void SelectEnviornMent(int id);
     // The unlock popup's confirmation: pays, saves and starts the arena.
     void UnlockEnviornment();

@@ -201,6 +201,21 @@ TEST_F(SelectionMenus, LevelsAboveTheNextDoNothingTheNextAsksForAVideoAndOpenOne
     EXPECT_TRUE(lobby->isOffLine) << "the lobby's offline start";
 }
 
+TEST_F(SelectionMenus, TheLadderAsksForTheBannerAndTheModeAndArenaMenusTakeItDown) {
+    bool up = false;
+    MenuServices::requestBanner = [&] { up = true; };
+    MenuServices::removeBanner = [&] { up = false; };
+    const std::tuple<M, bool> screens[] = {{M::LEVEL_SELECTION, true}, {M::MODE_SELCT_MENU, false},
+                                           {M::LEVEL_SELECTION, true}, {M::ENVIORNMENT_SELECTION, false}};
+    for (const auto& [screen, bannerShown] : screens) {
+        menu->showMenu(screen);
+        Step();
+        EXPECT_EQ(up, bannerShown) << MenuNameText(screen);
+    }
+    MenuServices::requestBanner = nullptr;
+    MenuServices::removeBanner = nullptr;
+}
+
 TEST_F(SelectionMenus, AWatchedVideoOpensTheNextLevelSelectsAndSavesIt) {
     bool asked = false;
     MenuServices::showRewardedAdForLevelUnlock = [&] { asked = true; };
