@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSettings.h"
@@ -116,7 +117,7 @@ unsigned SceneRenderer::variantOf(const engine::MeshRenderer& r, const Frame& fr
     unsigned v = 0;
     if (m.texture) v |= kTexture;
     if (m.unlit) return v | kUnlit;
-    if (shadowsReady_) v |= kShadows;
+    if (shadowsOn_) v |= kShadows;
     if (frame.pointCount > 0) v |= kPointLights;
     return v;
 }
@@ -136,7 +137,7 @@ void SceneRenderer::collect(const CameraView& view) {
     transparent_.clear();
     const engine::RenderSettings* air = engine::RenderSettings::active();
     if (!air) air = &engine::RenderSettings::defaults();
-    const float fog = air->fog ? air->fogDensity : 0;
+    const float fog = air->fog && !lowQuality_ ? air->fogDensity : 0;
     const glm::vec3 eye = ViewMath::ToGlm(view.position);
     for (engine::MeshRenderer* r : engine::MeshRenderer::ActiveRenderers()) {
         MeshCache::Drawable d = meshes_.For(*r);
@@ -166,7 +167,10 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     Frame frame;
     frame.air = engine::RenderSettings::active();
     if (!frame.air) frame.air = &engine::RenderSettings::defaults();
-    frame.fogDensity = frame.air->fog ? std::max(frame.air->fogDensity, 0.0f) : 0;
+    // The lowest quality level draws without shadows and fog.
+    lowQuality_ = engine::QualitySettings::GetQualityLevel() == engine::QualitySettings::kLowest;
+    shadowsOn_ = shadowsReady_ && !lowQuality_;
+    frame.fogDensity = frame.air->fog && !lowQuality_ ? std::max(frame.air->fogDensity, 0.0f) : 0;
     if (engine::Light* sun = engine::Light::sun()) {
         frame.towardsSun = -sun->transform().forward();
         frame.sunColor = rgb(sun->color) * sun->intensity;
@@ -191,7 +195,7 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
-    if (shadowsReady_) drawShadows(frame, view, width, height);
+    if (shadowsOn_) drawShadows(frame, view, width, height);
     markPass(times_.shadows);
 
     const engine::Camera* cam = engine::Camera::shown();
@@ -255,7 +259,7 @@ void SceneRenderer::drawShadows(const Frame& frame, const CameraView& view, int 
 void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const CameraView& view) {
     const engine::RenderSettings& air = *frame.air;
     s.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
-    glm::mat4 shadow = shadowsReady_ ? shadowMap_.textureMatrix() : glm::mat4(1);
+    glm::mat4 shadow = shadowsOn_ ? shadowMap_.textureMatrix() : glm::mat4(1);
     s.SetMatrix4("uShadowMatrix", glm::value_ptr(shadow));
     s.Set("uShadowTexel", shadowsReady_ ? shadowMap_.texelSize() : 0.0f);
     s.Set("uShadowMapSize", static_cast<float>(shadowsReady_ ? shadowMap_.size() : 1));
@@ -291,7 +295,7 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
             return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
         });
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowsReady_ ? shadowMap_.texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     ShaderProgram* s = nullptr;
     unsigned current = kVariants;

@@ -82,6 +82,9 @@ private:
     ParticleSimulator particles_;
     ShadowMap shadowMap_;
     bool shadowsReady_ = false;
+    // This frame's quality: the lowest level leaves out shadows and fog.
+    bool lowQuality_ = false;
+    bool shadowsOn_ = false;
     std::unique_ptr<ShaderProgram> meshShaders_[kVariants];
     unsigned shaderFrame_[kVariants] = {};  // the frame each variant last got its frame uniforms
     unsigned frameNumber_ = 0;

@@ -58,6 +58,7 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
     director->seed = cl.seed;
     director->recordFile = cl.record;
     director->scene = cl.scene;
+    director->testUnlock = cl.testUnlock;
     director->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
     return director;
 }
@@ -117,6 +118,8 @@ int RunHeadless(const CommandLine& cl) {
         ++frame;
         if (online) PaceFrame(next);
     }
+    // a run the menus stopped before any match ends on its reason
+    if (director->finished() && !director->playedAMatch()) return director->exitCode();
     // a finished match counts both over its own frames; a run cut short, everything so far
     const bool counted = director->finished();
     double game = counted ? director->matchGameSeconds() : engine::Time::timeAsDouble();
