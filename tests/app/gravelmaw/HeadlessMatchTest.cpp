@@ -27,7 +27,7 @@ void ExpectPlacesWithinTheField(const GameRun& run) {
 
 TEST(HeadlessMatch, SingleRaceAgainstTwoBotsEndsRankedRewardedAndSaved) {
     auto dir = FreshDir("race");
-    GameRun run = Play("--mode single-race --arena 1 --seed 11", dir);
+    GameRun run = Play("--mode single-race --arena 1 --seed 12", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ResultRows(run).size(), 3u) << run.output;
     ExpectPlacesWithinTheField(run);

@@ -34,7 +34,7 @@ inline GameRun Play(const std::string& args, const std::filesystem::path& dataDi
 inline double GameSeconds(const GameRun& run) {
     std::smatch m;
     if (run.lines.empty() ||
-        !std::regex_match(run.lines.back(), m, std::regex(R"(match over: game time ([0-9.]+) s, wall time [0-9.]+ s)")))
+        !std::regex_match(run.lines.back(), m, std::regex(R"(match over: game time ([0-9.]+) s, wall time [0-9.]+ s, cpu time [0-9.]+ s)")))
         return -1;
     return std::stod(m[1]);
 }
