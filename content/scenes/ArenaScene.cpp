@@ -153,6 +153,7 @@ void buildArena(engine::Scene& scene, const std::string& file) {
     for (GameObject* p : track.botStarts) bots->spawnPositions.push_back(Ref<GameObject>(p));
     for (auto* route : track.botRoutes) bots->waypointsContainer.push_back(Ref<vehicle::WaypointsContainer>(route));
     bots->aIType = {0, 0};
+    bots->botPace = layout.botPace;
 
     GameObject* pool = scene.CreateGameObject("ObjectPool");
     auto* objectPool = pool->AddComponent<ObjectPool>();

@@ -215,6 +215,11 @@ TrackLayout TrackLayout::FromJson(const std::string& text, std::string& error) {
         t.wallThickness = j.value("wallThickness", 1.0f);
         t.laps = j.value("laps", 1);
         t.closedArena = j.value("closedArena", false);
+        t.botPace = j.value("botPace", 1.0f);
+        if (!std::isfinite(t.botPace) || t.botPace < 0.5f || t.botPace > 2.0f) {
+            error = "botPace must lie between 0.5 and 2";
+            return {};
+        }
         if (j.contains("look")) t.look = readLook(j.at("look"));
         if (j.contains("scenery")) t.scenery = readScenery(j.at("scenery"));
         Vector3 offset;

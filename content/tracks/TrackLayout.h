@@ -58,6 +58,11 @@ struct TrackLayout {
     Look look;
     bool closedArena = false;  // a bowl to fight in against the clock: no finish line
     BrakeZonePlan::Settings brakeZones;  // where the bots slow down ("brakeZones")
+    // How hard the bots drive this track ("botPace"): their trucks' top speed and engine pull
+    // and the sideways grip their drivers dare in the bends, as a share of the bot templates'.
+    // The player's own truck gains on some tracks from its pads and its lighter build; here
+    // the bots are given the pace to race it.
+    float botPace = 1;
 
     float lapLength() const;
     // Race length in waypoints passed (the match's MultiPlayerMAXRound).

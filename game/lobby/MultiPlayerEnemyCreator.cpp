@@ -12,6 +12,7 @@
 #include "game/race/LevelsManager.h"
 #include "game/race/PlayerPositionController.h"
 #include "kits/vehicle/AIController.h"
+#include "kits/vehicle/CarController.h"
 #include "kits/vehicle/WaypointsContainer.h"
 
 namespace {
@@ -62,6 +63,7 @@ void MultiPlayerEnemyCreator::CreatAIPlayer() {
         if (!bot) return;
         auto* driver = bot->GetComponent<vehicle::AIController>();
         auto* progress = bot->GetComponent<PlayerPositionController>();
+        applyPace(*bot, driver);
         if (driver) {
             driver->waypointsContainer = route;
             driver->semiFollowPlayer = i == 1;
@@ -84,6 +86,16 @@ void MultiPlayerEnemyCreator::CreatAIPlayer() {
         removeFirst(aIType, behaviour);
         removeFirst(waypointsContainer, route);
     }
+}
+
+void MultiPlayerEnemyCreator::applyPace(engine::GameObject& bot, vehicle::AIController* driver) const {
+    if (botPace == 1.0f) return;
+    if (auto* car = bot.GetComponent<vehicle::CarController>()) {
+        car->maxSpeed *= botPace;
+        car->setup.maxSpeedKmh = car->maxSpeed;
+        car->setup.engineTorque *= botPace;
+    }
+    if (driver) driver->lateralGrip *= botPace;
 }
 
 void MultiPlayerEnemyCreator::StartAI() {

@@ -21,8 +21,14 @@ public:
     std::vector<engine::Ref<vehicle::WaypointsContainer>> waypointsContainer;
     std::vector<int> aIType;  // 0 follow the waypoints, 1 chase a target
     std::vector<engine::Ref<vehicle::AIController>> AiList;
+    // How hard the bots drive (the track's): their trucks' top speed and engine pull and their
+    // drivers' cornering grip are the templates' times this.
+    float botPace = 1;
 
     void Awake() override;
     void CreatAIPlayer();
     void StartAI();
+
+private:
+    void applyPace(engine::GameObject& bot, vehicle::AIController* driver) const;
 };

@@ -223,6 +223,23 @@ TEST(TrackLayout, BadFilesSayWhy) {
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+// How hard the bots drive a track: the templates' own pace unless the file says otherwise, and
+// never a pace that stops them or doubles them.
+TEST(TrackLayout, BotPaceIsTheFilesOrTheTemplatesAndStaysInRange) {
+    std::string error;
+    const std::string points = R"("centerLine": {"stadium": {"straight": 100, "radius": 40}})";
+    EXPECT_FLOAT_EQ(TrackLayout::FromJson("{" + points + "}", error).botPace, 1.0f);
+    EXPECT_EQ(error, "");
+    EXPECT_FLOAT_EQ(TrackLayout::FromJson(R"({"botPace": 1.3, )" + points + "}", error).botPace, 1.3f);
+    EXPECT_EQ(error, "");
+    for (const char* bad : {"0.2", "2.5", "\"fast\""}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        EXPECT_TRUE(TrackLayout::FromJson(std::string(R"({"botPace": )") + bad + ", " + points + "}", error).centerLine.empty());
+        EXPECT_NE(error, "");
+    }
+}
+
 TEST(TrackLayout, BuiltRoadCarriesWheelsAndWallsStopThem) {
     engine::EngineFixture fx;
     TrackLayout t = Stadium();

@@ -19,6 +19,7 @@
 #include "game/race/LevelsManager.h"
 #include "game/race/PlayerPositionController.h"
 #include "kits/vehicle/AIController.h"
+#include "kits/vehicle/CarController.h"
 #include "kits/vehicle/WaypointsContainer.h"
 
 using engine::Ref;
@@ -168,6 +169,41 @@ TEST_F(BotSpawner, EachBotTakesItsOwnTemplateRouteAndBehaviourOutOfTheLists) {
                   std::multiset<vehicle::WaypointsContainer*>{spawner->waypointsContainer[0].get()});
         EXPECT_EQ(Without(behavioursBefore, behaviours),
                   std::multiset<int>(spawner->aIType.begin(), spawner->aIType.end()));
+    }
+}
+
+// A track's bot pace makes the bots' trucks faster and stronger and their drivers bolder in the
+// bends, by the same share; at the default pace they drive as their template built them.
+TEST_F(BotSpawner, TheTracksBotPaceScalesTopSpeedEnginePullAndCornering) {
+    const std::string paced = "TestBots/Paced";
+    if (!engine::Prefabs::Has(paced))
+        engine::Prefabs::Register(paced, [](engine::GameObject& root) {
+            auto* car = root.AddComponent<vehicle::CarController>();
+            car->maxSpeed = 124;
+            car->setup.maxSpeedKmh = 124;
+            car->setup.engineTorque = 1000;
+            auto* driver = root.AddComponent<AIController>();
+            driver->lateralGrip = 6;
+            driver->setEnabled(false);
+            root.AddComponent<PlayerPositionController>()->isAI = true;
+            root.AddComponent<PlayerManager>()->isAI = true;
+        });
+    for (float pace : {1.0f, 1.25f}) {
+        SCOPED_TRACE("pace " + std::to_string(pace));
+        Begin(3);
+        spawner->eneyVehicle = {paced, paced};
+        spawner->botPace = pace;
+        spawner->CreatAIPlayer();
+        auto bots = Bots();
+        ASSERT_EQ(bots.size(), 2u);
+        for (AIController* bot : bots) {
+            auto* car = bot->gameObject().GetComponent<vehicle::CarController>();
+            ASSERT_TRUE(car);
+            EXPECT_FLOAT_EQ(car->maxSpeed, 124 * pace);
+            EXPECT_FLOAT_EQ(car->setup.maxSpeedKmh, 124 * pace);
+            EXPECT_FLOAT_EQ(car->setup.engineTorque, 1000 * pace);
+            EXPECT_FLOAT_EQ(bot->lateralGrip, 6 * pace);
+        }
     }
 }
 
