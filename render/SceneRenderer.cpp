@@ -191,8 +191,11 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
+    if (options_.timePasses) shadowCounter_.Begin();
     if (shadowsReady_) drawShadows(frame, view, width, height);
+    if (options_.timePasses) shadowCounter_.End();
     markPass(times_.shadows);
+    if (options_.timePasses) pictureCounter_.Begin();
 
     const engine::Camera* cam = engine::Camera::shown();
     bool solid = cam && cam->clearFlags == engine::Camera::ClearFlags::SolidColor;
@@ -224,6 +227,11 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     markPass(times_.overlays);
+    if (options_.timePasses) {
+        pictureCounter_.End();
+        times_.shadowWork = shadowCounter_.Read();
+        times_.pictureWork = pictureCounter_.Read();
+    }
 }
 
 void SceneRenderer::drawShadows(const Frame& frame, const CameraView& view, int width, int height) {

@@ -11,6 +11,7 @@
 #include "render/ShaderProgram.h"
 #include "render/ShadowMap.h"
 #include "render/ViewMath.h"
+#include "render/WorkCounter.h"
 
 namespace engine {
 class MeshRenderer;
@@ -35,6 +36,8 @@ public:
     // Milliseconds of each pass of the last frame, when timed.
     struct PassTimes {
         double shadows = 0, clear = 0, opaque = 0, sky = 0, overlays = 0;
+        // What the card was given: the shadow map's depths and the picture's (when timed).
+        WorkCounter::Counts shadowWork, pictureWork;
     };
 
     explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
@@ -93,6 +96,7 @@ private:
     std::vector<float> particleVertices_;
     int drawCalls_ = 0, drawnRenderers_ = 0;
     PassTimes times_;
+    WorkCounter shadowCounter_, pictureCounter_;
     double passStart_ = 0;
 };
 

@@ -31,6 +31,8 @@
 #include "render/RenderSystem.h"
 #include "render/WindowedRunner.h"
 
+#include "ProcessCpu.h"
+
 namespace {
 
 // A bot truck on the grid place beside the player's, driving the first bot line.
@@ -82,12 +84,14 @@ int main(int argc, char** argv) {
     bool truckAdded = false;
     render::RenderSystem::FrameStats sum;
     long long timedFrames = 0;
+    double cpuFrom = 0, cpuTo = 0;
     // the demolition arena as the lobby enters it once nobody joins: offline, the flag set
     const bool demolition = scene == std::string("--race=") + content::kDemolitionScene;
     o.afterFrame = [&](long long frame) {
         if (demolition && frame == 1) MultiPlayerGame::isDemolition = true;
         if (extraTruck && !truckAdded && MConstants::isTimeStart) truckAdded = true, addFourthTruck();
-        if (frame == o.frames - measured) from = Clock::now();
+        if (frame == o.frames - measured) from = Clock::now(), cpuFrom = ProcessCpuMs();
+        cpuTo = ProcessCpuMs();
         if (frame <= o.frames - measured) return;
         ++timedFrames;
         if (auto* system = engine::Engine::get().FindSystem<render::RenderSystem>()) {
@@ -99,6 +103,11 @@ int main(int argc, char** argv) {
             sum.sky += f.sky;
             sum.overlays += f.overlays;
             sum.interface += f.interface;
+            sum.shadowTriangles += f.shadowTriangles;
+            sum.sceneFragments += f.sceneFragments;
+            sum.sceneTriangles += f.sceneTriangles;
+            sum.sceneKept += f.sceneKept;
+            sum.interfaceFragments += f.interfaceFragments;
         }
     };
     render::WindowedStats stats;
@@ -108,8 +117,15 @@ int main(int argc, char** argv) {
     std::printf("%s: %lld frames, %.1f fps overall; last %lld frames %.1f fps, %.2f ms drawing, %d draw calls%s; picture %s\n",
                 scene.c_str(), stats.frames, stats.framesPerSecond, timedFrames, n / seconds, sum.milliseconds / n,
                 sum.drawCalls, truckAdded ? ", a fourth truck" : "", stats.screenshotWritten ? o.screenshot.c_str() : "not written");
+    std::printf("CPU time (all threads): %.2f ms a frame\n", (cpuTo - cpuFrom) / n);
     if (o.timePasses)
         std::printf("passes (ms a frame): shadows %.2f, solid %.2f, sky %.2f, see-through %.2f, interface %.2f\n",
                     sum.shadows / n, sum.opaque / n, sum.sky / n, sum.overlays / n, sum.interface / n);
+    if (o.timePasses)
+        std::printf("work a frame: %.0f scene pixels shaded (%.0f in front), %.0f interface pixels, %.0f scene triangles, %.0f "
+                    "shadow-map triangles\n",
+                    static_cast<double>(sum.sceneFragments) / n, static_cast<double>(sum.sceneKept) / n,
+                    static_cast<double>(sum.interfaceFragments) / n,
+                    static_cast<double>(sum.sceneTriangles) / n, static_cast<double>(sum.shadowTriangles) / n);
     return result;
 }
