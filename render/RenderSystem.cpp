@@ -83,6 +83,8 @@ void RenderSystem::DrawFrame() {
 
     stats_.drawCalls = scene_->lastDrawCalls() + ui_->lastDrawCalls() + minimap_->lastDrawCalls();
     stats_.renderers = scene_->lastDrawnRenderers();
+    stats_.shadowStillRedraws = scene_->lastShadowStillRedrawn() ? 1 : 0;
+    stats_.shadowMovers = scene_->lastShadowMovers();
     stats_.particles = static_cast<int>(scene_->particles().billboards().size());
 }
 

@@ -35,6 +35,8 @@ public:
         double shadows = 0, clear = 0, opaque = 0, sky = 0, overlays = 0, interface = 0;
         // With timePasses: pixels shaded and triangles sent, which do not depend on the
         // machine's load (the shadow map's, the scene's and the interface's).
+        // The shadow map: its still layer drawn again this frame (0 or 1), moving things drawn over it.
+        int shadowStillRedraws = 0, shadowMovers = 0;
         long long shadowTriangles = 0, sceneFragments = 0, sceneKept = 0, sceneTriangles = 0, interfaceFragments = 0;
     };
 

@@ -129,23 +129,19 @@ void main() {
 #ifdef SHADOWS
     // Percentage-closer filtering: the four texels around the point are compared with it and
     // the answers blended by how near it lies to each, so edges come out smooth, not stepped.
-    // Surfaces turned from the sun need no look-up at all, and far ones (where a texel is
-    // smaller than a pixel) one.
+    // There is no branch around it: a software renderer runs both sides of a branch for its
+    // whole block of pixels anyway, so whether a surface looks its shadow up at all is chosen
+    // for each draw (the shader variant), not here.
     vec3 p = vShadow.xyz / vShadow.w;
     bool inMap = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
-    bool sunward = vSunLit.r + vSunLit.g + vSunLit.b > 0.0;
-    if (inMap && sunward && vDepth > 40.0) {
-        visible = texture(uShadowMap, p);
-    } else if (inMap && sunward) {
-        vec2 texel = p.xy * uShadowMapSize - 0.5;
-        vec2 f = fract(texel);
-        vec3 corner = vec3((floor(texel) + 0.5) / uShadowMapSize, p.z);
-        float a = texture(uShadowMap, corner);
-        float b = textureOffset(uShadowMap, corner, ivec2(1, 0));
-        float c = textureOffset(uShadowMap, corner, ivec2(0, 1));
-        float d = textureOffset(uShadowMap, corner, ivec2(1, 1));
-        visible = mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-    }
+    vec2 texel = p.xy * uShadowMapSize - 0.5;
+    vec2 f = fract(texel);
+    vec3 corner = vec3((floor(texel) + 0.5) / uShadowMapSize, p.z);
+    float a = texture(uShadowMap, corner);
+    float b = textureOffset(uShadowMap, corner, ivec2(1, 0));
+    float c = textureOffset(uShadowMap, corner, ivec2(0, 1));
+    float d = textureOffset(uShadowMap, corner, ivec2(1, 1));
+    visible = inMap ? mix(mix(a, b, f.x), mix(c, d, f.x), f.y) : 1.0;
 #endif
     vec3 rgb = vLit + vSunLit * visible;
 #endif
