@@ -398,6 +398,32 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
     }
 }
 
+// The lowest direction (the sine of its elevation) in which the sky can still show: below it
+// a level ground plane under the camera hides the sky out to its edge (or the far clip plane).
+// The sky is drawn only above it, so the pixels of the ground are not gone through twice.
+float SceneRenderer::skyFloor(const CameraView& view) const {
+    float floor = -1;
+    const glm::vec3 eye = ViewMath::ToGlm(view.position);
+    for (const Item& item : opaque_) {
+        if (!isGroundPlane(*item.renderer)) continue;
+        const glm::vec3 across(item.model[0]), along(item.model[2]), normal(item.model[1]);
+        if (glm::length(normal) <= 0 || glm::normalize(normal).y < 0.9999f) continue;  // not level
+        const glm::vec3 middle(item.model[3]);
+        const float height = eye.y - middle.y;
+        if (height <= view.nearClip) continue;
+        // how far the ground reaches from under the camera, within the far clip plane
+        const float halfAcross = 0.5f * glm::length(across), halfAlong = 0.5f * glm::length(along);
+        const glm::vec3 offset = eye - middle;
+        const float edge = std::min(halfAcross - std::fabs(glm::dot(offset, across) / (2 * halfAcross)),
+                                    halfAlong - std::fabs(glm::dot(offset, along) / (2 * halfAlong)));
+        const float reach = std::min(edge, 0.95f * std::sqrt(std::max(view.farClip * view.farClip - height * height, 0.0f)));
+        if (reach <= 0) continue;
+        constexpr float kMargin = 0.01f;  // about half a degree of sky drawn under the ground's edge
+        floor = std::max(floor, -height / std::sqrt(height * height + reach * reach) - kMargin);
+    }
+    return floor;
+}
+
 void SceneRenderer::drawSky(const Frame& frame, const CameraView& view) {
     const engine::RenderSettings& air = *frame.air;
     skyShader_.Use();
@@ -411,9 +437,12 @@ void SceneRenderer::drawSky(const Frame& frame, const CameraView& view) {
     skyShader_.Set("uSunColor", frame.sunColor.x, frame.sunColor.y, frame.sunColor.z);
     skyShader_.Set("uFogColor", air.fogColor.r, air.fogColor.g, air.fogColor.b);
     skyShader_.Set("uFogAmount", frame.fogDensity > 0 ? std::min(1.0f, 0.4f + frame.fogDensity * 60) : 0.0f);
+    skyShader_.Set("uFloor", skyFloor(view));
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    glEnable(GL_CLIP_DISTANCE0);
     skyDome_.Draw();
+    glDisable(GL_CLIP_DISTANCE0);
     ++drawCalls_;
 
     // The sun's disc, where the sky shows.

@@ -98,6 +98,7 @@ private:
     void drawShadows(int width, int height);
     void setFrameUniforms(ShaderProgram& s, const Frame& frame, const CameraView& view);
     void drawItems(std::vector<Item>& items, const Frame& frame, const CameraView& view, bool sortByVariant);
+    float skyFloor(const CameraView& view) const;
     void drawSky(const Frame& frame, const CameraView& view);
     void drawParticles(const Frame& frame, const CameraView& view);
 

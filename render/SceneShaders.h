@@ -187,9 +187,11 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 uniform float uFogAmount;
+uniform float uFloor;  // directions lower than this (sine of elevation) are hidden by the ground
 out vec3 vColor;
 void main() {
     vec3 dir = normalize(aDir);
+    gl_ClipDistance[0] = dir.y - uFloor;
     float h = dir.y;
     vec3 rgb = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uGround, pow(min(-h * 3.0, 1.0), 0.7));
     rgb += uSunColor * pow(max(dot(dir, uSunDir), 0.0), 8.0) * 0.2;

@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
             passes.sceneFragments += f.sceneFragments;
             passes.sceneTriangles += f.sceneTriangles;
             passes.sceneKept += f.sceneKept;
+            passes.shadowStillRedraws += f.shadowStillRedraws;
+            passes.shadowMovers += f.shadowMovers;
             passes.interfaceFragments += f.interfaceFragments;
         }
     };
@@ -169,10 +171,11 @@ int main(int argc, char** argv) {
                     passes.shadows / n, passes.clear / n, passes.opaque / n, passes.sky / n, passes.overlays / n,
                     passes.interface / n);
         std::printf("work a frame: %.0f scene pixels shaded (%.0f in front), %.0f interface pixels, %.0f scene triangles, %.0f "
-                    "shadow-map triangles\n",
+                    "shadow-map triangles; the shadow map's still layer drawn %d times, %.1f moving things over it a frame\n",
                     static_cast<double>(passes.sceneFragments) / n, static_cast<double>(passes.sceneKept) / n,
                     static_cast<double>(passes.interfaceFragments) / n,
-                    static_cast<double>(passes.sceneTriangles) / n, static_cast<double>(passes.shadowTriangles) / n);
+                    static_cast<double>(passes.sceneTriangles) / n, static_cast<double>(passes.shadowTriangles) / n,
+                    passes.shadowStillRedraws, static_cast<double>(passes.shadowMovers) / n);
     }
     return 0;
 }

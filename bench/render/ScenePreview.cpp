@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
             sum.sceneFragments += f.sceneFragments;
             sum.sceneTriangles += f.sceneTriangles;
             sum.sceneKept += f.sceneKept;
+            sum.shadowStillRedraws += f.shadowStillRedraws;
+            sum.shadowMovers += f.shadowMovers;
             sum.interfaceFragments += f.interfaceFragments;
         }
     };
@@ -123,9 +125,10 @@ int main(int argc, char** argv) {
                     sum.shadows / n, sum.opaque / n, sum.sky / n, sum.overlays / n, sum.interface / n);
     if (o.timePasses)
         std::printf("work a frame: %.0f scene pixels shaded (%.0f in front), %.0f interface pixels, %.0f scene triangles, %.0f "
-                    "shadow-map triangles\n",
+                    "shadow-map triangles; the shadow map's still layer drawn %d times, %.1f moving things over it a frame\n",
                     static_cast<double>(sum.sceneFragments) / n, static_cast<double>(sum.sceneKept) / n,
                     static_cast<double>(sum.interfaceFragments) / n,
-                    static_cast<double>(sum.sceneTriangles) / n, static_cast<double>(sum.shadowTriangles) / n);
+                    static_cast<double>(sum.sceneTriangles) / n, static_cast<double>(sum.shadowTriangles) / n,
+                    sum.shadowStillRedraws, static_cast<double>(sum.shadowMovers) / n);
     return result;
 }
