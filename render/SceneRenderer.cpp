@@ -329,7 +329,6 @@ void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const
     glm::mat4 shadow = shadowsReady_ ? shadowMap_.textureMatrix() : glm::mat4(1);
     s.SetMatrix4("uShadowMatrix", glm::value_ptr(shadow));
     s.Set("uShadowTexel", shadowsReady_ ? shadowMap_.texelSize() : 0.0f);
-    s.Set("uShadowMapSize", static_cast<float>(shadowsReady_ ? shadowMap_.size() : 1));
     s.Set("uSunDir", frame.towardsSun.x, frame.towardsSun.y, frame.towardsSun.z);
     s.Set("uSunColor", frame.sunColor.x, frame.sunColor.y, frame.sunColor.z);
     s.Set("uAmbient", air.ambientLight.r, air.ambientLight.g, air.ambientLight.b);

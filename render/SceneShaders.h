@@ -116,7 +116,6 @@ uniform sampler2D uTexture;
 uniform vec2 uTexScale;
 uniform vec3 uEmission;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowMapSize;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 
@@ -127,21 +126,14 @@ void main() {
 #else
     float visible = 1.0;
 #ifdef SHADOWS
-    // Percentage-closer filtering: the four texels around the point are compared with it and
-    // the answers blended by how near it lies to each, so edges come out smooth, not stepped.
-    // There is no branch around it: a software renderer runs both sides of a branch for its
-    // whole block of pixels anyway, so whether a surface looks its shadow up at all is chosen
-    // for each draw (the shader variant), not here.
+    // Percentage-closer filtering: the map's own filtered comparison weighs the four texels
+    // around the point by how near it lies to each, so edges come out smooth, not stepped. There
+    // is no branch around it: a software renderer runs both sides of a branch for its whole
+    // block of pixels anyway, so whether a surface looks its shadow up at all is chosen for each
+    // draw (the shader variant), not here.
     vec3 p = vShadow.xyz / vShadow.w;
     bool inMap = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
-    vec2 texel = p.xy * uShadowMapSize - 0.5;
-    vec2 f = fract(texel);
-    vec3 corner = vec3((floor(texel) + 0.5) / uShadowMapSize, p.z);
-    float a = texture(uShadowMap, corner);
-    float b = textureOffset(uShadowMap, corner, ivec2(1, 0));
-    float c = textureOffset(uShadowMap, corner, ivec2(0, 1));
-    float d = textureOffset(uShadowMap, corner, ivec2(1, 1));
-    visible = inMap ? mix(mix(a, b, f.x), mix(c, d, f.x), f.y) : 1.0;
+    visible = inMap ? texture(uShadowMap, p) : 1.0;
 #endif
     vec3 rgb = vLit + vSunLit * visible;
 #endif

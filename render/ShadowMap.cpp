@@ -27,10 +27,10 @@ bool ShadowMap::createLayer(Layer& layer) {
     // Sixteen bits are steps of about 3 mm over the map's depth, well under the shadow's bias,
     // and half the memory of 24 (in a 32-bit word) for every look-up to wade through.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size_, size_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    // Nearest look-ups: the mesh shader filters four of them itself, which a software
-    // renderer does far faster than its own filtered depth comparison.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Filtered comparison: one look-up compares the four texels around a point and blends the
+    // answers (on the software renderer as quick as one nearest look-up, and quicker than four).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
