@@ -8,9 +8,11 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/PickupTemplates.h"
 #include "content/templates/ResultsTemplates.h"
+#include "content/templates/ServiceTemplates.h"
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/LevelsScene.h"
 #include "content/ui/GameUiKinds.h"
+#include "content/ui/ServiceUiKinds.h"
 
 namespace content {
 
@@ -18,8 +20,10 @@ void RegisterGameContent() {
     SoundBank::Register();
     WireGameHooks();
     ui::RegisterGameUiKinds();
+    ui::RegisterServiceUiKinds();
     DefineLayers();
     RegisterSaveTemplates();
+    RegisterServiceTemplates();
     RegisterTruckTemplates();
     RegisterEffectTemplates();
     RegisterPickupTemplates();

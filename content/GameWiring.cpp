@@ -1,5 +1,6 @@
 #include "content/GameWiring.h"
 
+#include "content/templates/ServiceTemplates.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/PlayerManager.h"
 #include "game/core/NetworkedTruck.h"
@@ -17,7 +18,11 @@
 
 namespace content {
 
-void WireGameHooks() {
+namespace {
+
+// The match's own parts: combat for race progress, flags for the HUD, the notices and the
+// results' countdown label.
+void wireMatch() {
     PlayerManager::ConnectRaceHooks();
     NitroCharges::Connect();  // the nitro button spends the save record's charges
     ConnectHudHooks([](std::string_view code) { return CountriesFlags::LoadFlag(code); });
@@ -33,16 +38,29 @@ void WireGameHooks() {
         countdown->StartCountDown(seconds, std::move(done));
         return true;
     };
-    // the main menu's flags for its next opening: the rank-up popup, the garage first
-    ResultsServices::setRankUp = [] { MainMenuManager::isRankUp = true; };
-    RaceHooks::setRankUp = [] { MainMenuManager::isRankUp = true; };
-    ResultsServices::setGoToGarage = [] { MainMenuManager::isGoToGrage = true; };
+    // the ranking value rides with a truck's synced state
     NetworkedTruck::rankingValueOf = [](engine::GameObject& truck) -> float* {
         auto* progress = truck.GetComponent<PlayerPositionController>();
         return progress ? &progress->TotalDistanecPoints : nullptr;
     };
-    // no advert networks yet: no rewarded video is ever ready
-    RaceHooks::isRewardedAdReady = [] { return false; };
+}
+
+// The main menu's flags for its next opening: the rank-up popup, the garage first. Every
+// rank-up (the match results, the level results, the elimination win) arrives at
+// ResultsServices::setRankUp, and the time trial's through RaceHooks::setRankUp to the same.
+void wireMainMenu() {
+    ResultsServices::setRankUp = [] { MainMenuManager::isRankUp = true; };
+    ResultsServices::setGoToGarage = [] { MainMenuManager::isGoToGrage = true; };
+    RaceHooks::setRankUp = [] { ResultsServices::RankUp(); };
+}
+
+}  // namespace
+
+void WireGameHooks() {
+    wireMatch();
+    wireMainMenu();
+    // the advert manager and the games service (ServiceTemplates.cpp)
+    WireServiceHooks();
 }
 
 }  // namespace content

@@ -5,6 +5,9 @@
 
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/DemolitionClock.h"
+#include "game/core/MConstants.h"
+#include "kits/ads/AdSettings.h"
+#include "kits/games/GamesSettings.h"
 #include "kits/rooms/RoomService.h"
 
 namespace {
@@ -15,6 +18,7 @@ const char* setting(const char* name) {
 }  // namespace
 
 bool ApplyGameSettings(std::string& error) {
+    MConstants::ReadSettings();
     if (const char* server = setting("GRAVELMAW_SERVER")) {
         auto endpoint = rooms::Endpoint::Parse(server);
         if (!endpoint) {
@@ -33,5 +37,9 @@ bool ApplyGameSettings(std::string& error) {
         }
         content::SetDemolitionSeconds(s);
     }
+    // the advert networks and the games service: their files in the data directory, then
+    // GRAVELMAW_ADS and GRAVELMAW_GAMES
+    if (!ads::AdSettings::Load(error)) return false;
+    if (!games::GamesSettings::Load(error)) return false;
     return true;
 }

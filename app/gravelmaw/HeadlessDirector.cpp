@@ -3,6 +3,7 @@
 #include "app/gravelmaw/Autopilot.h"
 #include "content/scenes/LevelsScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/hud/HudMenuManager.h"
+#include "game/lobby/CountriesFlags.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/race/CheckPoint.h"
 #include "game/race/LevelsManager.h"
@@ -74,7 +76,7 @@ std::string HeadlessDirector::ArenaScene(int arena) {
 
 void HeadlessDirector::Start() {
     if (mode == Mode::Levels && !levelIsOpen()) {
-        engine::Application::Quit();
+        finish(1);
         return;
     }
     chooseMode();
@@ -163,8 +165,11 @@ void HeadlessDirector::startThroughLobby() {
         lobby->OnLoginButtonClicked();
         return;
     }
+    // an arena plays once the game's content registers its scene
     if (levelsToLoad_.empty() || !engine::SceneManager::Has(levelsToLoad_)) {
-        print("no scene for arena " + std::to_string(arena));
+        print("no scene for arena " + std::to_string(arena) +
+              (levelsToLoad_.empty() ? ": arenas are numbered 1 to 4"
+                                     : ": \"" + levelsToLoad_ + "\" is not in this build"));
         finish(1);
         return;
     }
@@ -306,7 +311,8 @@ void HeadlessDirector::printRankedResults() {
     for (const LeaderboardElement& e : manager->GetLeaderboardElements()) {
         std::string who = e.description();
         if (online() && e.isLocal) who += " [" + MultiPlayerGame::getPlayerName() + "]";
-        print("  " + std::to_string(e.rank()) + ". " + who + " (" + e.m_countryFlag + ") " + std::to_string(e.score()));
+        print("  " + std::to_string(e.rank()) + ". " + who + " (" + countryShown(e.m_countryFlag) + ") " +
+              std::to_string(e.score()));
     }
 }
 
@@ -347,7 +353,7 @@ void HeadlessDirector::printLevelResults(GameOverMenuManager& raceResults) {
     print("results: level " + std::to_string(level) + ", " + place);
     if (auto* manager = DemoGameManagers::Instance.get())
         for (const LeaderboardElement& e : manager->GetLeaderboardElements())
-            print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + e.m_countryFlag + ") " +
+            print("  " + std::to_string(e.rank()) + ". " + e.description() + " (" + countryShown(e.m_countryFlag) + ") " +
                   std::to_string(e.score()));
     auto* data = save();
     if (!data || data->LastUnlockedLevel <= unlockedBefore_) return;
@@ -387,6 +393,22 @@ void HeadlessDirector::attachAutopilot() {
     autopilotOn_ = true;
 }
 
+// The place the HUD shows (the match manager's index means nothing before its first ranking).
+int HeadlessDirector::shownPosition(const DemoGameManagers& manager) {
+    auto* hud = HudMenuManager::instance.get();
+    if (hud && hud->PlayerPosition > 0) return hud->PlayerPosition;
+    return std::clamp(manager.currentPosition + 1, 1, std::max(1, static_cast<int>(manager.aiPlayersLis.size())));
+}
+
+// The flag and country name the game shows for a code: an empty code shows the country
+// table's fallback, the flag "us".
+std::string HeadlessDirector::countryShown(const std::string& code) {
+    const std::string shown = code.empty() ? "US" : code;
+    const auto& names = CountriesFlags::countryCodes_NamesMapping();
+    auto it = names.find(shown);
+    return it == names.end() ? shown : shown + it->second;
+}
+
 void HeadlessDirector::printStatus() {
     auto* manager = DemoGameManagers::Instance.get();
     std::string line = "t=" + fmt("%.0f", engine::Time::timeAsDouble() - matchStart_) + "s";
@@ -394,7 +416,7 @@ void HeadlessDirector::printStatus() {
     if (manager && manager->localPlayer) {
         int n = static_cast<int>(manager->aiPlayersLis.size());
         int laps = levels ? levels->PlayerLaps : 1;
-        line += " pos " + std::to_string(manager->currentPosition + 1) + "/" + std::to_string(n);
+        line += " pos " + std::to_string(shownPosition(*manager)) + "/" + std::to_string(n);
         line += " lap " + std::to_string(std::min(manager->localPlayer->lap + 1, laps)) + "/" + std::to_string(laps);
         line += " progress " + fmt("%.1f", manager->localPlayer->TotalDistanecPoints);
         if (mode == Mode::Levels) line += checkpointStatus();
@@ -416,6 +438,18 @@ void HeadlessDirector::printResults() {
         print("rewards: gold +" + std::to_string(data->PlayerGold - goldBefore_) + ", cash +" +
               std::to_string(data->PlayerCash - cashBefore_) + ", experience +" +
               std::to_string(data->xpoints - xpBefore_));
-        print("saved: " + PlayerDataController::Instance->savePath());
+        printSaved();
     }
+}
+
+// What became of the results on disk.
+void HeadlessDirector::printSaved() {
+    PlayerDataController& controller = *PlayerDataController::Instance;
+    const PlayerDataController::SaveOutcome& save = controller.lastSave();
+    if (save.written)
+        print("saved: " + controller.savePath());
+    else if (save.attempted)
+        print("not saved, " + controller.savePath() + " is as it was: " + save.error);
+    else
+        print("not saved: nothing asked for a save");
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "kits/rooms/RoomCallbacks.h"
 
+class DemoGameManagers;
 class GameOverMenuManager;
 
 // Plays one match without a window: makes the choices the mode and arena menus would make,
@@ -58,12 +59,15 @@ private:
     void printRankedResults();
     void printStatus();
     void printResults();
+    void printSaved();
     void attachAutopilot();
     // Levels: the ladder's check, the race results panel and the gates passed.
     bool levelIsOpen();
     static GameOverMenuManager* shownRaceResults();
     void printLevelResults(GameOverMenuManager& raceResults);
     static std::string checkpointStatus();
+    static int shownPosition(const DemoGameManagers& manager);
+    static std::string countryShown(const std::string& code);
 
     std::string levelsToLoad_;
     std::string matchScene_;

@@ -22,6 +22,7 @@
 #include "game/lobby/CountriesFlags.h"
 #include "game/menus/OutsideLinks.h"
 #include "game/progress/PlayerDataController.h"
+#include "kits/ads/AdSettings.h"
 #include "kits/rooms/RoomService.h"
 #ifdef GM_HAS_WINDOW
 #include "render/WindowedRunner.h"
@@ -62,6 +63,7 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
 // mode, that match first. Matches end back in the menu, and the window stays open until the
 // player quits (or the frames of a scripted run are done).
 int RunInWindow(const CommandLine& cl) {
+    ads::AdSettings::current().onScreen = true;  // adverts are drawn and watched in the window
     if (cl.mode.empty()) {
         EnterMenu();
     } else {

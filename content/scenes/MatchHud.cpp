@@ -2,6 +2,7 @@
 
 #include "content/audio/SoundPlacement.h"
 #include "content/scenes/EliminationEndScreen.h"
+#include "content/scenes/PausePanel.h"
 #include "content/ui/InterfaceBuilder.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/core/Scene.h"
@@ -163,6 +164,7 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     out.loadingScreen = Ref<GameObject>(loading);
     hud->loading = Ref<GameObject>(loading);
     out.resultsParent = Ref<GameObject>(Canvas(scene, "Results Canvas", 40));
+    BuildPausePanel();
     return out;
 }
 

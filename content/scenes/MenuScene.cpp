@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/FlagStandIn.h"
+#include "content/scenes/GarageSet.h"
 #include "content/scenes/LobbyScreen.h"
 #include "content/scenes/QuickRaceStart.h"
 #include "content/ui/InterfaceBuilder.h"
@@ -205,7 +206,9 @@ void buildMenuScene(engine::Scene& scene) {
     controller->AddComponent<BackController>();
     controller->AddComponent<QuickRaceStart>();
     BuildLobbyScreen(scene);  // its screen is the menus' lobby screen
+    BuildGarageSet(scene);    // the hall behind the garage screen
     buildInterface();
+    ConnectGarageSet(scene);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 namespace content {
 
 // The garage as a new save starts it: five trucks and four arenas with their prices and the
-// truck templates' names (the networked template of truck N is "Trucks/" + name).
+// truck templates' names (the networked template of truck N is "Trucks/" + name). The stats
+// are on the garage bars' scales (speed in km/h of 220, acceleration of 50, control and nitro
+// of 100) and say how the truck drives (game/core/TruckStats): the Hauler's are the vehicle
+// kit's standard truck. Five upgrades raise each by 61 %.
 struct GarageTruck {
     const char* name;
     int unlockPrice;   // gold
@@ -14,11 +17,11 @@ struct GarageTruck {
 };
 
 inline constexpr std::array<GarageTruck, 5> kGarageTrucks = {{
-    {"Hauler", 0, 1500, 120, 0.45f, 0.55f, 0.40f},
-    {"Brute", 4000, 2500, 130, 0.55f, 0.50f, 0.50f},
-    {"Dozer", 9000, 4000, 138, 0.50f, 0.65f, 0.55f},
-    {"Reaper", 16000, 6500, 148, 0.65f, 0.60f, 0.65f},
-    {"Juggernaut", 28000, 9000, 160, 0.75f, 0.70f, 0.80f},
+    {"Hauler", 0, 1500, 120, 20, 55, 50},
+    {"Brute", 4000, 2500, 130, 22, 50, 55},
+    {"Dozer", 9000, 4000, 138, 21, 65, 60},
+    {"Reaper", 16000, 6500, 148, 26, 60, 70},
+    {"Juggernaut", 28000, 9000, 160, 30, 70, 80},
 }};
 
 struct ArenaPrice {

@@ -1,3 +1,4 @@
+#include "content/scenes/LevelsScene.h"
 #include "content/templates/GarageData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
@@ -40,6 +41,7 @@ void RegisterSaveTemplates() {
         }
         auto* controller = root.AddComponent<PlayerDataController>();
         controller->defaultPlayerDataObject = engine::Ref<engine::GameObject>(defaults);
+        controller->ladderLevels = LevelCount();
     });
 }
 

@@ -24,6 +24,7 @@
 #include "game/combat/HealthAndDamage.h"
 #include "game/combat/PlayerManager.h"
 #include "game/core/NetworkedTruck.h"
+#include "game/core/TruckStats.h"
 #include "game/race/PlayerPositionController.h"
 #include "kits/rooms/NetworkView.h"
 #include "kits/vehicle/AIController.h"
@@ -143,7 +144,7 @@ TruckLook garageLook(size_t i) {
     TruckLook look;
     look.maxSpeed = t.speed;
     look.mass = 2800 + 250.0f * static_cast<float>(i);
-    look.grip = 1.0f + t.control * 0.15f;
+    look.grip = TruckStats::TyreGrip(t.control);
     static const float colours[5][3] = {{0.85f, 0.35f, 0.1f}, {0.2f, 0.45f, 0.8f}, {0.9f, 0.75f, 0.1f},
                                         {0.25f, 0.25f, 0.28f}, {0.6f, 0.1f, 0.12f}};
     look.r = colours[i][0];
@@ -157,6 +158,10 @@ TruckLook garageLook(size_t i) {
 }
 
 }  // namespace
+
+void BuildGarageTruckLooks(engine::GameObject& root, size_t garageIndex) {
+    if (garageIndex < kGarageTrucks.size()) buildChassis(root, garageLook(garageIndex), false);
+}
 
 void RegisterTruckTemplates() {
     for (size_t i = 0; i < kGarageTrucks.size(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,10 @@ void DefineLayers();
 // "Bots/<name>" (local bot trucks with an AI driver).
 void RegisterTruckTemplates();
 inline const char* const kBotTrucks[] = {"Bots/Scrapper", "Bots/Rustbucket", "Bots/Warthog"};
+
+// A garage truck as the menus show it: the body, cab, wheels and driving of its match template
+// "Trucks/<name>", without the match's networking, race progress, weapons and name plate.
+void BuildGarageTruckLooks(engine::GameObject& root, size_t garageIndex);
 
 // What a truck carries behind its cab.
 enum class TruckKind { BoxVan, FlatBed, Tipper, Tanker };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/QuickRaceStart.h"
+#include "content/ui/GarageUiKinds.h"
 #include "content/ui/UiRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -206,6 +207,7 @@ void RegisterGameUiKinds() {
     registerWidgets();
     registerMainMenu();
     registerMenuCompanions();
+    RegisterGarageUiKinds();
 }
 
 }  // namespace content::ui

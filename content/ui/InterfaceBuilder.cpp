@@ -522,11 +522,16 @@ private:
         return true;
     }
 
-    // Subscribes an operation to a widget's or a component's event. The target is looked for
-    // when the event happens: the kind's component on the element or above it, else the
-    // scene's, so a screen may call a controller created after it.
+    // Subscribes an operation (or a list of them, called in order) to a widget's or a
+    // component's event. The target is looked for when the event happens: the kind's component
+    // on the element or above it, else the scene's, so a screen may call a controller created
+    // after it.
     template <class Subscribe>
     void listen(GameObject& o, const std::string& path, const json& spec, const json& fallbackArg, Subscribe subscribe) {
+        if (spec.is_array()) {
+            for (const json& each : spec) listen(o, path, each, fallbackArg, subscribe);
+            return;
+        }
         std::string kind, method;
         json arg;
         bool hasArg = false;

@@ -11,8 +11,11 @@ namespace engine {
 // the test ends.
 class TempDirectory {
 public:
-    explicit TempDirectory(const std::string& prefix = "gravelmaw") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    explicit TempDirectory(const std::string& prefix = "gravelmaw")
+        : TempDirectory(prefix, std::filesystem::temp_directory_path()) {}
+    // Under `base` instead of the system's temporary directory.
+    TempDirectory(const std::string& prefix, const std::filesystem::path& base) {
+        std::string pattern = (base / (prefix + "-XXXXXX")).string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempDirectory() {

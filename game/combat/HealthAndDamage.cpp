@@ -31,6 +31,13 @@ bool HealthAndDamage::ownedHere() const {
     return view && view->IsMine();
 }
 
+// The local player's own truck: the one the HUD shows. Owning a view is not enough, since the
+// master client also owns the trucks of players who left.
+bool HealthAndDamage::localPlayersTruck() const {
+    PlayerManager* controller = networkPlayer.get();
+    return controller && controller->isLocalPlayer;
+}
+
 bool HealthAndDamage::controllerDead() const {
     PlayerManager* controller = networkPlayer.get();
     return controller && controller->isDead;
@@ -54,11 +61,24 @@ void HealthAndDamage::TakeDamage(float damage, float lastTime, const rooms::Play
     mLastTime = lastTime;
     m_LastDamagedByPlayerNumber = playerNumber ? playerNumber->actorNumber : -1;
     health -= damage;
-    if (ownedHere()) showOnHud();
+    if (localPlayersTruck()) showOnHud();
     if (health <= 0 && networkPlayer && !controllerDead()) {
         ExplodeTruck();
-        if (ownedHere()) StartCoroutine(ExplodeTank());
+        respawnScheduled_ = false;
+        scheduleRespawnIfOwned();
     }
+}
+
+void HealthAndDamage::Update() {
+    // The owner left while the truck was down and it passed to this client: nobody else will
+    // bring it back now.
+    if (!respawnScheduled_ && controllerDead() && networkView && networkView->isNetworked()) scheduleRespawnIfOwned();
+}
+
+void HealthAndDamage::scheduleRespawnIfOwned() {
+    if (!ownedHere()) return;
+    respawnScheduled_ = true;
+    StartCoroutine(ExplodeTank());
 }
 
 void HealthAndDamage::TakeDamageAI(float damage, float lastTime, std::int32_t playerNumber) {
@@ -72,7 +92,8 @@ void HealthAndDamage::TakeDamageAI(float damage, float lastTime, std::int32_t pl
 
 void HealthAndDamage::setDefaultValues() {
     health = static_cast<float>(maxHP);
-    if (ownedHere()) showOnHud();
+    respawnScheduled_ = false;
+    if (localPlayersTruck()) showOnHud();
 }
 
 engine::Task HealthAndDamage::ExplodeTank() {

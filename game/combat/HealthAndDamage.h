@@ -18,7 +18,8 @@ class PlayerManager;
 // client applies the same calls, so health agrees everywhere) or directly (bots, which live
 // on one client). At zero the truck blows up: the wreck effect is thrown apart, the truck is
 // parked out of sight, and 2 seconds later it comes back at full health. Only the truck's
-// owner schedules that respawn, so one "RespawnPlayer" is sent per destruction.
+// owner schedules that respawn, so one "RespawnPlayer" is sent per destruction; a truck whose
+// owner leaves while it is down passes to the master client, which then sends it.
 class HealthAndDamage : public engine::Component {
 public:
     float health = 0;                                 // may go below 0
@@ -35,6 +36,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // Remote call "TakeDamage" (arguments: damage, the sender's time of the hit, attacker).
     void TakeDamage(float damage, float lastTime, const rooms::Player* playerNumber, const rooms::MessageInfo& info);
@@ -45,6 +47,8 @@ public:
 
 private:
     bool ownedHere() const;
+    bool localPlayersTruck() const;
+    void scheduleRespawnIfOwned();
     bool controllerDead() const;
     void showOnHud() const;
     void ExplodeTruck();
@@ -52,4 +56,5 @@ private:
     engine::Task ExplodeTankAI();
 
     bool damaged_ = false;  // damage came before the first frame: keep it
+    bool respawnScheduled_ = false;  // this client sends the respawn of the current destruction
 };

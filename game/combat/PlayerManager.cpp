@@ -389,9 +389,9 @@ void PlayerManager::playerDead() {
     if (!isAI) {
         if (controllerV3) controllerV3->canControl = false;
         if (auto* sync = gameObject().GetComponent<vehicle::NetworkSync>()) sync->isDead = true;
-        // Out of the hood view when the local truck blows up; other trucks' deaths leave the
-        // local camera alone.
-        if (ownedHere() || isLocalPlayer)
+        // Out of the hood view when the local player's own truck blows up; other trucks' deaths
+        // (a truck this client took over from a player who left among them) leave it alone.
+        if (isLocalPlayer)
             if (auto* camera = kitCamera(); camera && camera->cameraMode() != 0) camera->ChangeCamera();
     }
     Invoke(&PlayerManager::resetPos, 0.01f);
@@ -399,7 +399,7 @@ void PlayerManager::playerDead() {
 }
 
 void PlayerManager::resetPos() {
-    if (ownedHere())
+    if (isLocalPlayer)
         if (auto* camera = kitCamera()) camera->isFollowing = false;
     transform().setPosition(Vector3::zero());
 }
@@ -423,7 +423,7 @@ void PlayerManager::RespawnPlayer() {
                 rotation = point->transform().rotation();
             }
         if (auto* sync = gameObject().GetComponent<vehicle::NetworkSync>()) sync->isDead = false;
-        if (ownedHere())
+        if (isLocalPlayer)
             if (auto* camera = kitCamera()) camera->isFollowing = true;
     }
     Quaternion facing;

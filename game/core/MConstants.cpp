@@ -13,8 +13,13 @@ void MConstants::ResetToStartValues() {
     isRaceOverEnabled = false;
     CurrentGameMode = LEVEL;
     isToShowAd = false;
-    const char* store = std::getenv("GRAVELMAW_STORE_URL");
-    RATE_US = store && *store ? store : "https://play.google.com/store/apps/details?id=com.gravelmaw.trucks";
+    RATE_US = kStorePage;
     isShowName = true;
     Env_1 = "LevelsMode";
+    ReadSettings();
+}
+
+void MConstants::ReadSettings() {
+    const char* store = std::getenv("GRAVELMAW_STORE_URL");
+    RATE_US = store && *store ? store : kStorePage;
 }

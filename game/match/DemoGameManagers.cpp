@@ -173,7 +173,7 @@ void DemoGameManagers::StartElimantionTime() {
             show(p->TimeTrialGamePlayeUI, MultiPlayerGame::isTimeTrial);
             if (p->timeTrialTimer && MultiPlayerGame::isTimeTrial) p->timeTrialTimer->isTimerRunning = true;
         }
-        InvokeRepeating(&DemoGameManagers::updatePosition, 1, 1);
+        startRanking();
         return;
     }
     if (p) {
@@ -188,8 +188,14 @@ void DemoGameManagers::StartElimantionTime() {
     if (isFirstTime) {
         if (p && msgsList.size() > 1) p->showNotification(msgsList[1], false);
         isFirstTime = false;
-        InvokeRepeating(&DemoGameManagers::updatePosition, 1, 1);
+        startRanking();
     }
+}
+
+// One ranking a second, however often the racing phase begins (a repeated match start).
+void DemoGameManagers::startRanking() {
+    CancelInvoke(&DemoGameManagers::updatePosition);
+    InvokeRepeating(&DemoGameManagers::updatePosition, 1, 1);
 }
 
 // --- ranking ---------------------------------------------------------------------------------
@@ -204,6 +210,13 @@ int DemoGameManagers::RankValue(const PlayerPositionController& p) {
 
 int DemoGameManagers::LeaderboardSort2(const PlayerPositionController& a, const PlayerPositionController& b) {
     return RankValue(b) - RankValue(a);
+}
+
+bool DemoGameManagers::RanksAhead(const PlayerPositionController& a, const PlayerPositionController& b) {
+    // Whoever crossed the line is ahead of whoever has not, however far the others drove on.
+    if (a.finished() != b.finished()) return a.finished();
+    if (a.finished()) return a.playerPoisition < b.playerPoisition;
+    return LeaderboardSort2(a, b) < 0;
 }
 
 int DemoGameManagers::LeaderboardSort(const LeaderboardElement& a, const LeaderboardElement& b) {
@@ -231,8 +244,7 @@ void DemoGameManagers::setHudLaps() {
 void DemoGameManagers::updatePosition() {
     if (!MConstants::isTimeStart) return;
     std::erase_if(aiPlayersLis, [](const auto& r) { return !r; });  // trucks whose objects are gone
-    std::sort(aiPlayersLis.begin(), aiPlayersLis.end(),
-              [](const auto& a, const auto& b) { return LeaderboardSort2(*a, *b) < 0; });
+    std::sort(aiPlayersLis.begin(), aiPlayersLis.end(), [](const auto& a, const auto& b) { return RanksAhead(*a, *b); });
     int n = static_cast<int>(aiPlayersLis.size());
     currentPosition = localIndex();
     if (auto* h = hud()) h->setPos(currentPosition + 1, n);
@@ -270,6 +282,9 @@ void DemoGameManagers::showLastPlaceMessage() {
 // --- elimination ------------------------------------------------------------------------------
 
 void DemoGameManagers::OnEliminationTimeEnd() {
+    // A client that has not started races nobody yet: it eliminates no one (and its list may
+    // still hold trucks that left before the start).
+    if (!MConstants::isTimeStart) return;
     updatePosition();
     auto* p = panel();
     int n = static_cast<int>(aiPlayersLis.size());
@@ -318,10 +333,16 @@ void DemoGameManagers::endLastManGameWin() {
 void DemoGameManagers::GameOver() {
     gameOver = true;
     MConstants::isRaceOver = true;
+    // Two clients may end the match in the same moment: the results come once.
+    if (endScheduled_) return;
+    endScheduled_ = true;
     Invoke(&DemoGameManagers::EndOfGame, 4);
 }
 
 void DemoGameManagers::EndOfGame() {
+    // Once per match, however it ended (the "gameOver" property, everybody leaving, or both).
+    if (ended_) return;
+    ended_ = true;
     engine::Time::setTimeScale(1);
     gameOver = true;
     MultiPlayerGame::ClearAIData();
@@ -335,7 +356,8 @@ void DemoGameManagers::EndOfGame() {
 
 std::vector<LeaderboardElement> DemoGameManagers::GetLeaderboardElements() {
     engine::Debug::Log("localPlayer" + (localPlayer ? localPlayer->PlayerName : std::string()));
-    std::vector<LeaderboardElement> elements;
+    // Each element with its truck's finishing place: finishers come first, in their order.
+    std::vector<std::pair<LeaderboardElement, int>> ranked;
     for (auto& ref : aiPlayersLis) {
         PlayerPositionController* v = ref.get();
         if (!v) continue;
@@ -343,10 +365,14 @@ std::vector<LeaderboardElement> DemoGameManagers::GetLeaderboardElements() {
         LeaderboardElement e(local ? "You" : v->PlayerName, local ? engine::Color::red() : engine::Color::white(),
                              RankValue(*v) - 10 * v->playerPoisition, v->playerCountry);
         e.SetLocal(local);
-        elements.push_back(e);
+        ranked.emplace_back(e, v->finished() ? v->playerPoisition : std::numeric_limits<int>::max());
     }
-    std::sort(elements.begin(), elements.end(),
-              [](const LeaderboardElement& a, const LeaderboardElement& b) { return LeaderboardSort(a, b) < 0; });
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        if (a.second != b.second) return a.second < b.second;
+        return LeaderboardSort(a.first, b.first) < 0;
+    });
+    std::vector<LeaderboardElement> elements;
+    for (auto& [element, place] : ranked) elements.push_back(element);
     for (size_t i = 0; i < elements.size(); ++i) elements[i].SetRank(static_cast<int>(i) + 1);
     return elements;
 }

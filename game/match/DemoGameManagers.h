@@ -80,6 +80,9 @@ public:
     static int LeaderboardSort(const LeaderboardElement& a, const LeaderboardElement& b);
     // The truncated ranking value of a truck: TotalDistanecPoints x 100 as a 32-bit integer.
     static int RankValue(const PlayerPositionController& p);
+    // The order of the ranking: trucks that crossed the finish first, in the order they
+    // crossed, then the others by LeaderboardSort2.
+    static bool RanksAhead(const PlayerPositionController& a, const PlayerPositionController& b);
 
     // Room callbacks.
     void OnPlayerPropertiesUpdate(const rooms::Player& target, const rooms::PropertyTable& changedProps) override;
@@ -94,4 +97,8 @@ private:
     bool everyPlayerLoaded() const;
     int localIndex() const;
     void setHudLaps();
+    void startRanking();
+
+    bool endScheduled_ = false;  // the results are on their way
+    bool ended_ = false;         // the results were shown
 };

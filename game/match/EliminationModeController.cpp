@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "game/core/VehicleKit.h"
 #include "game/progress/PlayerDataController.h"
+#include "game/progress/SaveArithmetic.h"
 #include "game/results/ResultsServices.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/rooms/RoomService.h"
@@ -67,10 +68,10 @@ void EliminationModeController::showEndRace(bool isWin) {
     auto* save = PlayerDataController::Instance.get();
     if (isWin && save) {
         auto& data = save->playerData;
-        data.xpoints += 300;
-        if (data.Rank * 500 < data.xpoints) ResultsServices::RankUp();
-        data.PlayerGold += 400;
-        data.PlayerCash += engine::Random::Range(500, 1000);
+        SaveArithmetic::Add(data.xpoints, 300);
+        if (SaveArithmetic::RankUpDue(data)) ResultsServices::RankUp();
+        SaveArithmetic::Add(data.PlayerGold, 400);
+        SaveArithmetic::Add(data.PlayerCash, engine::Random::Range(500, 1000));
         // kept at once: the player may close the game before anything else saves
         save->Save();
     }

@@ -21,6 +21,8 @@ Level* currentLevel() {
 }  // namespace
 
 void ReadyToGO::readyToGo() {
+    // A repeated match start begins the countdown again: the old one must not run on beside it.
+    StopCoroutine(waiting_);
     show(blackImage, true);
     if (MultiPlayerGame::isDemolition || MConstants::CurrentGameMode == MConstants::LEVEL) {
         engine::Debug::Log(std::string("MultiPlayerGame.isLevelMode = ") +
@@ -46,7 +48,7 @@ void ReadyToGO::Counter() {
     VehicleKit::SetCameraComponentEnabled(false);
     ++count;
     if (Level* level = currentLevel()) level->ActiveCamera(count);
-    StartCoroutine(DecrementCount());
+    waiting_ = StartCoroutine(DecrementCount());
 }
 
 engine::Task ReadyToGO::DecrementCount() {

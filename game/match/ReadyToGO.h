@@ -23,4 +23,6 @@ public:
 private:
     engine::Task DecrementCount();
     void release();
+
+    engine::Coroutine waiting_;  // the running step's wait; a new countdown stops it
 };

@@ -4,6 +4,7 @@
 #include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
+#include "game/core/TruckStats.h"
 #include "game/core/VehicleKit.h"
 #include "game/hud/HUDController.h"
 #include "game/lobby/MultiPlayerEnemyCreator.h"
@@ -22,6 +23,16 @@ int VehicleSpawner::getVID() const {
 
 void VehicleSpawner::Spawn(int actorNumber) {
     selectedCarIndex = getVID();
+    if (selectableVehicles.empty()) {
+        engine::Debug::LogError("VehicleSpawner: no truck templates in this scene");
+        return;
+    }
+    // A selection this scene has no template for still drives: the garage's first truck.
+    if (selectedCarIndex < 0 || selectedCarIndex >= static_cast<int>(selectableVehicles.size())) {
+        engine::Debug::LogError("VehicleSpawner: no truck template for garage index " + std::to_string(selectedCarIndex) +
+                                "; spawning the first truck");
+        selectedCarIndex = 0;
+    }
     // the spawn place
     engine::GameObject* place = nullptr;
     if (MConstants::CurrentGameMode == MConstants::LEVEL) {
@@ -46,19 +57,16 @@ void VehicleSpawner::Spawn(int actorNumber) {
     }
     if (old) rooms::RoomService::Instance().Destroy(old);
 
-    if (selectedCarIndex < 0 || selectedCarIndex >= static_cast<int>(selectableVehicles.size())) {
-        engine::Debug::LogError("VehicleSpawner: no truck template for garage index " + std::to_string(selectedCarIndex));
-        return;
-    }
     engine::GameObject* truck = rooms::RoomService::Instance().Instantiate(
         NetworkedTemplateName(selectableVehicles[static_cast<size_t>(selectedCarIndex)]),
         position + engine::Vector3::up(), rotation, 0);
     if (!truck) return;
 
     if (auto* data = PlayerDataController::Instance.get()) {
-        int i = data->playerData.CurrentSelectedVehicle - 1;
-        if (i >= 0 && i < static_cast<int>(data->playerData.CarsList.size()))
-            VehicleKit::SetMaxSpeed(truck, data->playerData.CarsList[static_cast<size_t>(i)].Speed);
+        // the truck that spawned (after any fallback) carries the garage stats of that same truck
+        const auto& cars = data->playerData.CarsList;
+        if (selectedCarIndex < static_cast<int>(cars.size()))
+            TruckStats::Apply(*truck, cars[static_cast<size_t>(selectedCarIndex)]);
     }
     VehicleKit::RegisterPlayerVehicle(truck);
 

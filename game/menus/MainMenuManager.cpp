@@ -17,6 +17,7 @@
 #include "game/menus/BackKey.h"
 #include "game/menus/CosmeticRandom.h"
 #include "game/menus/MenuServices.h"
+#include "kits/ads/AdOverlay.h"
 #include "game/menus/OutOfCashMenu.h"
 #include "game/menus/OutsideLinks.h"
 #include "game/progress/PlayerDataController.h"
@@ -165,7 +166,8 @@ void MainMenuManager::SetCountryCode() {
 // --- every frame ---------------------------------------------------------------------------
 
 void MainMenuManager::Update() {
-    if (BackKeyDown()) handleBackMenu();
+    // an advert over the menu takes the back key for itself
+    if (BackKeyDown() && !ads::AdOverlay::coversScreen()) handleBackMenu();
     // The header follows the flag material, whoever changed it (the country picker does).
     if (auto* renderer = flagMaterial.get(); renderer && flagImage && flagImage->sprite != renderer->material.texture)
         showHeaderFlag(renderer->material.texture);

@@ -6,6 +6,7 @@
 #include "game/progress/BackgroundSave.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerDataSerializer.h"
+#include "game/progress/SaveRecordCheck.h"
 #include "game/progress/SaveFile.h"
 
 namespace {
@@ -55,6 +56,19 @@ TemplateValues readTemplate(const engine::Ref<engine::GameObject>& object) {
   return values;
 }
 
+// What a loaded record is checked against (no template: only the ranges of the record itself).
+SaveRecordCheck::Limits limitsOf(const engine::Ref<engine::GameObject>& object, int ladderLevels) {
+  SaveRecordCheck::Limits limits;
+  limits.ladderLevels = ladderLevels;
+  const PlayerData* data = object ? object->GetComponent<PlayerData>() : nullptr;
+  if (!data) return limits;
+  for (const auto& car : data->CarsList)
+    if (car) limits.cars.push_back(carFrom(*car));
+  for (const auto& environment : data->envioronmentList)
+    if (environment) limits.arenas.push_back(environmentFrom(*environment));
+  return limits;
+}
+
 }  // namespace
 
 void PlayerDataController::Awake() {
@@ -66,23 +80,37 @@ void PlayerDataController::Awake() {
 std::string PlayerDataController::savePath() const { return engine::Application::persistentDataPath() + fileName; }
 
 void PlayerDataController::SaveInBackground() {
-  for (const std::string& error : BackgroundSave::Shared().TakeErrors())
-    engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+  noteBackgroundWrites(BackgroundSave::Shared().TakeErrors());
   BackgroundSave::Shared().Submit(savePath(), PlayerDataSerializer::Serialize(playerData));
+  backgroundSaved_ = true;
 }
 
 void PlayerDataController::FlushSaves() {
   BackgroundSave::Shared().Flush();
-  for (const std::string& error : BackgroundSave::Shared().TakeErrors())
-    engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+  const std::vector<std::string> errors = BackgroundSave::Shared().TakeErrors();
+  noteBackgroundWrites(errors);
+  // everything handed over is on disk now, unless a write said otherwise
+  if (backgroundSaved_ && errors.empty()) lastSave_ = {true, true, {}};
+  backgroundSaved_ = false;
+}
+
+void PlayerDataController::noteBackgroundWrites(const std::vector<std::string>& errors) {
+  for (const std::string& error : errors) engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+  if (!errors.empty()) lastSave_ = {true, false, errors.back()};
+}
+
+const PlayerDataController::SaveOutcome& PlayerDataController::lastSave() {
+  FlushSaves();
+  return lastSave_;
 }
 
 void PlayerDataController::Save() {
   FlushSaves();  // a count-up's save still on its way must not land after this one
   const std::vector<std::uint8_t> bytes = PlayerDataSerializer::Serialize(playerData);
   std::string error;
-  if (!SaveFile::WriteAtomically(savePath(), bytes, error))
-    engine::Debug::LogError("Save failed, the previous save is kept: " + error);
+  const bool written = SaveFile::WriteAtomically(savePath(), bytes, error);
+  lastSave_ = {true, written, written ? std::string() : error};
+  if (!written) engine::Debug::LogError("Save failed, the previous save is kept: " + error);
 }
 
 void PlayerDataController::Load() {
@@ -100,6 +128,9 @@ void PlayerDataController::Load() {
   if (record) {
     playerData = std::move(*record);
     HandleIncreamentData();
+    // Members out of range are repaired one by one; the rest of the file's values stay.
+    for (const std::string& repair : SaveRecordCheck::Repair(playerData, limitsOf(defaultPlayerDataObject, ladderLevels)))
+      engine::Debug::LogWarning("Save file: " + repair);
     return;
   }
 

@@ -21,6 +21,9 @@ class PlayerDataController : public engine::Component {
   engine::Ref<engine::GameObject> defaultPlayerDataObject;
   // Appended directly to the data directory: its leading slash is the separator.
   std::string fileName = "/GameState.Gd";
+  // Levels in the ladder (from the scene; 0: not known). A loaded record open beyond them is
+  // brought back to "every level cleared".
+  int ladderLevels = 0;
 
   void Awake() override;
   void OnDestroy() override { FlushSaves(); }
@@ -34,8 +37,9 @@ class PlayerDataController : public engine::Component {
   void SaveInBackground();
   // Returns once every save handed over has reached the file.
   void FlushSaves();
-  // Reads the file into playerData and tops it up from the template; a missing file, or
-  // one that cannot be read (moved aside first), gives a fresh record from the template.
+  // Reads the file into playerData, tops it up from the template and repairs members out of
+  // range (logged); a missing file, or one that cannot be read (moved aside first), gives a
+  // fresh record from the template.
   void Load();
   // Replaces playerData with a record built from the template, and saves it.
   void LoadSaveDeafultData();
@@ -43,4 +47,18 @@ class PlayerDataController : public engine::Component {
   void HandleIncreamentData();
 
   std::string savePath() const;
+
+  // How the latest save went, a save in the background included (waited for first).
+  struct SaveOutcome {
+    bool attempted = false;  // a save has run at least once
+    bool written = false;    // the latest one replaced the file
+    std::string error;       // why it did not, when it did not
+  };
+  const SaveOutcome& lastSave();
+
+ private:
+  void noteBackgroundWrites(const std::vector<std::string>& errors);
+
+  SaveOutcome lastSave_;
+  bool backgroundSaved_ = false;  // records went to the background writer since the last look
 };

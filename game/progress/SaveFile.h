@@ -1,7 +1,8 @@
 #pragma once
 // The save file on disk: read whole, written so that a crash or a full disk can never
 // leave a half-written save (temporary file, flushed, then renamed over the old one), and
-// moved aside when it cannot be read, so that it can still be recovered by hand.
+// moved aside when it cannot be read, so that it can still be recovered by hand. The file
+// work itself is the engine's DurableFile; this adds the save's size bound.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,17 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/DurableFile.h"
+
 class SaveFile {
  public:
   // A save record takes a few kilobytes; anything beyond this is not ours.
   static constexpr std::size_t kMaxBytes = 16u << 20;
 
-  enum class ReadStatus { Missing, Read, Failed };
-  struct ReadResult {
-    ReadStatus status = ReadStatus::Failed;
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-  };
+  using ReadStatus = engine::DurableFile::ReadStatus;
+  using ReadResult = engine::DurableFile::ReadResult;
   static ReadResult Read(const std::string& path);
 
   // Writes `path`.tmp, flushes it to disk, renames it over `path` and flushes the

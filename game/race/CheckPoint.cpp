@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/MConstants.h"
+#include "game/core/MatchHooks.h"
 #include "game/hud/HudMenuManager.h"
 #include "game/race/CheckPointController.h"
 #include "game/race/LevelsManager.h"
@@ -30,6 +31,7 @@ bool isPlayerVehicle(engine::GameObject& entering) {
 
 void CheckPoint::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& entering = other.gameObject();
+    if (isFinishPoint) takePlace(entering);
     // Until the player has finished, a bot reaching the finish stops there.
     if (isFinishPoint && !MConstants::isAutoBrakeEnabled)
         if (auto* driver = entering.GetComponent<vehicle::AIController>()) driver->Stop();
@@ -58,6 +60,18 @@ void CheckPoint::finish(engine::GameObject& vehicleRoot) {
     MConstants::isAutoBrakeEnabled = true;
 }
 
+// The truck's finishing place, once, in the order trucks come through; the ranking is taken
+// again at once, so a truck that finished is ahead of every one that has not.
+void CheckPoint::takePlace(engine::GameObject& entering) {
+    auto* progress = entering.transform().root().gameObject().GetComponent<PlayerPositionController>();
+    if (!progress || progress->finished()) return;
+    bool racing = entering.CompareTag("PlayerCollider") || entering.GetComponentInParent<vehicle::CarController>() ||
+                  entering.GetComponent<vehicle::AIController>();
+    if (!racing) return;
+    progress->playerPoisition = nextPlace_++;
+    if (MatchHooks::updatePosition) MatchHooks::updatePosition();
+}
+
 void CheckPoint::armNextPoint() {
     engine::GameObject* next = nextPoint.get();
     if (!next || !next->GetComponent<CheckPoint>()) return;
@@ -68,6 +82,8 @@ void CheckPoint::armNextPoint() {
 }
 
 void CheckPoint::GameComplete() {
+    // The place the level is decided by: the ranking of this moment.
+    if (MatchHooks::updatePosition) MatchHooks::updatePosition();
     if (auto* hud = HudMenuManager::instance.get()) hud->GameComplete();
     show(nextPoint, false);
 }

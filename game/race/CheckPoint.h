@@ -11,6 +11,8 @@ class Collider;
 // switched on) and moves the reset point; the one marked as finish ends the level for the
 // player: the finish camera takes over, the player's truck brakes to a stop, and the game
 // complete screen follows two seconds later. Bots that reach the finish first stop there.
+// Every truck through the finish takes the next finishing place, so the ranking that decides
+// the level never puts a truck that has not finished before one that has.
 class CheckPoint : public engine::Component {
 public:
     // An ordinary checkpoint: the next one. The finish: an object shown while the player has
@@ -29,4 +31,7 @@ public:
 private:
     void finish(engine::GameObject& vehicleRoot);
     void armNextPoint();
+    void takePlace(engine::GameObject& entering);
+
+    int nextPlace_ = 1;
 };

@@ -9,7 +9,6 @@
 #include "kits/rooms/RoomService.h"
 
 namespace {
-constexpr int kNotFinished = 7;
 constexpr int kScoreBase = 5;
 }  // namespace
 
@@ -19,7 +18,7 @@ void FinishPointMechanism::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& vehicle = entering.transform().root().gameObject();
     auto* rootProgress = vehicle.GetComponent<PlayerPositionController>();
     // A truck that has finished already cannot take a second place.
-    if (!rootProgress || rootProgress->playerPoisition != kNotFinished) return;
+    if (!rootProgress || rootProgress->finished()) return;
 
     if (position == 1) {
         MConstants::isRaceOver = true;  // every truck's progress stops here
@@ -28,10 +27,12 @@ void FinishPointMechanism::OnTriggerEnter(engine::Collider& other) {
             levels->Target = engine::Ref<engine::GameObject>(&gameObject());
         }
     }
-    if (auto* progress = entering.GetComponentInParent<PlayerPositionController>()) progress->playerPoisition = position;
-    // Each client scores only the trucks it drives, so every owner is scored exactly once.
+    auto* progress = entering.GetComponentInParent<PlayerPositionController>();
+    if (progress) progress->playerPoisition = position;
+    // Each client scores only its own player's truck, so every player is scored exactly once
+    // (the master client also drives the trucks of players who left: those score nobody).
     auto* view = entering.GetComponentInParent<rooms::NetworkView>();
-    if (view && view->IsMine())
+    if (progress && progress->isLocalPlayer && view && view->IsMine())
         if (const rooms::Player* owner = view->Owner())
             rooms::RoomService::Instance().AddScore(*owner, kScoreBase - position);
     ++position;

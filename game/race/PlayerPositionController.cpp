@@ -16,7 +16,6 @@
 #include "kits/vehicle/WaypointsContainer.h"
 
 namespace {
-constexpr int kNotFinished = 7;
 HudMenuManager* hud() { return HudMenuManager::instance.get(); }
 }  // namespace
 
@@ -24,6 +23,7 @@ HudMenuManager* hud() { return HudMenuManager::instance.get(); }
 
 void PlayerPositionController::Start() {
     playerPoisition = kNotFinished;
+    started_ = true;
     networkView = engine::Ref<rooms::NetworkView>(gameObject().GetComponent<rooms::NetworkView>());
     chooseTrack();
     if (networkView && MatchHooks::addAiPlayer) MatchHooks::addAiPlayer(this);

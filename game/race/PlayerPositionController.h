@@ -35,6 +35,10 @@ public:
     engine::Ref<PlayerManager> networkPlayer;
     bool isAI = false;
 
+    static constexpr int kNotFinished = 7;  // playerPoisition until the truck crosses the finish
+    // Through the finish (the place before the first frame is only the field's default).
+    bool finished() const { return started_ && playerPoisition != kNotFinished; }
+
     // First frame: finishing place "not finished", the track of the mode, registration with
     // the match manager and the driver's country.
     void Start() override;
@@ -56,4 +60,6 @@ private:
     void passWaypoint(const vehicle::WaypointsContainer& track);
     void showWrongWay(float distance);
     void setResetPointToWaypoint(const vehicle::WaypointsContainer& track, int index);
+
+    bool started_ = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "game/progress/PlayerDataController.h"
+#include "game/progress/SaveArithmetic.h"
 #include "game/race/LevelsManager.h"
 #include "game/race/RaceHooks.h"
 #include "kits/analytics/Analytics.h"
@@ -105,14 +106,6 @@ void setText(engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
 
-// Balances never wrap round, whatever a save file held before.
-void addTo(std::int32_t& balance, int amount) {
-    long long sum = static_cast<long long>(balance) + amount;
-    if (sum > std::numeric_limits<std::int32_t>::max()) sum = std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min()) sum = std::numeric_limits<std::int32_t>::min();
-    balance = static_cast<std::int32_t>(sum);
-}
-
 }  // namespace
 
 void TimeTrialController::OnEnable() {
@@ -131,10 +124,10 @@ void TimeTrialController::OnEnable() {
     int levelIndex = 0;
     if (PlayerDataController* save = PlayerDataController::Instance.get()) {
         PlayerDataSerializeable& record = save->playerData;
-        addTo(record.PlayerGold, gold);
-        addTo(record.PlayerCash, cash);
-        addTo(record.xpoints, experience);
-        if (record.xpoints > record.Rank * kExperiencePerRank) RaceHooks::RankUp();
+        SaveArithmetic::Add(record.PlayerGold, gold);
+        SaveArithmetic::Add(record.PlayerCash, cash);
+        SaveArithmetic::Add(record.xpoints, experience);
+        if (SaveArithmetic::RankUpDue(record)) RaceHooks::RankUp();
         save->Save();
         levelIndex = record.multiplayerLevel;
     } else {

@@ -18,7 +18,6 @@ public:
     engine::Ref<engine::Component> m_CountDown;
 
     static constexpr float kLeaveAfterSeconds = 10;
-    static constexpr int kExperiencePerRank = 500;
 
     void OnEnable() override;
     // The countdown has ended: leave the room (what follows is the match manager's).

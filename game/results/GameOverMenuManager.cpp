@@ -7,6 +7,7 @@
 #include "game/core/MultiPlayerGame.h"
 #include "game/hud/HudMenuManager.h"
 #include "game/progress/PlayerDataController.h"
+#include "game/progress/SaveArithmetic.h"
 #include "game/results/ResultsServices.h"
 #include "kits/rooms/RoomService.h"
 
@@ -23,7 +24,6 @@ constexpr float kGoldFactorMin = 1.5f, kGoldFactorMax = 2.5f;
 constexpr float kExperienceFactorMin = 1.5f, kExperienceFactorMax = 2.0f;
 // The rating popup comes after a win on every third level.
 constexpr std::int32_t kRatingEveryLevels = 3;
-constexpr std::int32_t kExperiencePerRank = 500;
 constexpr float kSecondsBeforeAdvert = 1;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -112,10 +112,10 @@ void GameOverMenuManager::KeepResults(int position, const Rewards& rewards) {
     SetActive(timeModeUi, false);
     MoveUpTheLadder();
 
-    record.PlayerGold += rewards.gold;
-    record.PlayerCash += rewards.cash;
-    record.xpoints += rewards.experience;
-    if (record.Rank * kExperiencePerRank < record.xpoints) ResultsServices::RankUp();
+    SaveArithmetic::Add(record.PlayerGold, rewards.gold);
+    SaveArithmetic::Add(record.PlayerCash, rewards.cash);
+    SaveArithmetic::Add(record.xpoints, rewards.experience);
+    if (SaveArithmetic::RankUpDue(record)) ResultsServices::RankUp();
 
     controller.Save();
     ResultsServices::RemoveBanner();

@@ -8,6 +8,7 @@
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/progress/PlayerDataController.h"
+#include "game/progress/SaveArithmetic.h"
 #include "game/results/ResultsServices.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/rooms/RoomService.h"
@@ -32,7 +33,6 @@ constexpr std::int32_t kWinnerGold = 400;
 constexpr int kCashBonusMin = 500;
 constexpr int kCashBonusEnd = 1000;
 // Experience that one rank takes.
-constexpr std::int32_t kExperiencePerRank = 500;
 
 }  // namespace
 
@@ -103,10 +103,10 @@ void MultiplayerEndGameModal::GrantRewards(std::int32_t rank) {
         return;
     }
     PlayerDataSerializeable& record = controller->playerData;
-    record.xpoints += kWinnerExperience / rank;
-    if (record.Rank * kExperiencePerRank < record.xpoints) ResultsServices::RankUp();
-    record.PlayerGold += m_AwardCurrency;
-    record.PlayerCash += cashBonus;
+    SaveArithmetic::Add(record.xpoints, kWinnerExperience / rank);
+    if (SaveArithmetic::RankUpDue(record)) ResultsServices::RankUp();
+    SaveArithmetic::Add(record.PlayerGold, m_AwardCurrency);
+    SaveArithmetic::Add(record.PlayerCash, cashBonus);
 
     MConstants::isPlayerWin = rank <= 2;
     // Against bots the win streak follows the result; online it is left alone.

@@ -1,5 +1,15 @@
 #include "game/results/ResultsServices.h"
 
+#include "game/core/ProcessStart.h"
+
+namespace {
+// Tests put the process back to its start; the connections go with it.
+const bool registered = [] {
+    ProcessStart::Register([] { ResultsServices::Reset(); });
+    return true;
+}();
+}  // namespace
+
 void ResultsServices::RemoveBanner() {
     if (removeBanner) removeBanner();
 }

@@ -101,6 +101,13 @@ void AIController::FixedUpdate() {
         in.steer = -in.steer;
     }
 
+    // A truck held by the game (its controls locked for the start countdown) is not stuck:
+    // it must not back out or be reset the moment it is let go.
+    if (!car_->canControl || !car_->engineRunning) {
+        stuck_.Clear();
+        car_->SetAIInputs(in);
+        return;
+    }
     bool overturned = transform().up().y < 0.3f;
     switch (stuck_.Step(engine::Time::fixedDeltaTime(), in.throttle > 0.3f, speedKmh, overturned)) {
         case StuckDetector::Action::Reverse:

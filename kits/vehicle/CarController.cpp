@@ -150,8 +150,13 @@ void CarController::FixedUpdate() {
     if (boosting_) nitroAmount = std::max(0.0f, nitroAmount - nitroUsePerSecond * dt);
     applied_ = inputs;
 
+    // What a garage upgrade changes takes effect at once, also on a truck already driving.
     TruckSetup& s = truck_->setup();
     s.maxSpeedKmh = maxSpeed;
+    s.engineTorque = setup.engineTorque;
+    s.tireGrip = setup.tireGrip;
+    s.maxSteerDegrees = setup.maxSteerDegrees;
+    s.nitroPower = setup.nitroPower;
     s.handling = VehicleSettings::Instance().Handling(customHandling);
     truck_->setNitroFlowing(boosting_);
     truck_->setInputs(inputs);
@@ -169,8 +174,11 @@ DriverInputs CarController::gatherInputs() {
     if (aiDriver_) {
         in = ai_;
         // The player's own truck with a driver at the wheel (an autopilot) still takes the
-        // nitro the controls give it.
-        if (isPlayerVehicle()) in.boost = std::max(in.boost, boostInput);
+        // nitro the controls give it, and keeps to the player's rules (the auto-brake).
+        if (isPlayerVehicle()) {
+            in.boost = std::max(in.boost, boostInput);
+            playerInputModifiers.Invoke(*this, in);
+        }
     } else if (isPlayerVehicle()) {
         in = playerInputs();
     }

@@ -55,8 +55,9 @@ public:
     // Engine sound: one looping clip per layer (idle, low, medium, high revs), may be empty.
     std::array<std::shared_ptr<engine::AudioClip>, EngineSoundModel::kLayers> engineSoundClips{};
 
-    // The player's keyboard and gamepad inputs of this step, before they reach the truck;
-    // listeners may change them (the game's auto-brake after the finish).
+    // The player's keyboard and gamepad inputs of this step, before they reach the truck (or
+    // an AI driver's, when one drives the player's truck); listeners may change them (the
+    // game's auto-brake after the finish).
     engine::Event<CarController&, DriverInputs&> playerInputModifiers;
 
     // Every enabled car controller, in the order they were enabled (no scene scan needed).

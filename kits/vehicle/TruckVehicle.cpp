@@ -159,6 +159,7 @@ void TruckVehicle::tyreForces(float step) {
             spin += runtime_[static_cast<size_t>(i)].tire.angularVelocity;
         }
     float radius = setups_.empty() ? 0.5f : setups_.front().radius;
+    drivetrain_.peakTorque = setup_.engineTorque;
     Drivetrain::Output engine = drivetrain_.Step(step, throttleNow_, reverse_, driven ? spin / driven : 0, speedKmh,
                                                  setup_.maxSpeedKmh, radius, 0);
     float drivePerWheel = driven ? engine.wheelTorque / static_cast<float>(driven) : 0.0f;

@@ -42,6 +42,7 @@ struct TruckSetup {
     float dragArea = 2.2f;             // air drag, N per (m/s)^2
     float rollingResistance = 0.012f;
     float nitroPower = 0.3f;           // nitro push at boost 5, as a share of the truck's weight
+    float engineTorque = 1150;         // N m at the flywheel, at its peak
     HandlingSettings handling;
 };
 

@@ -124,7 +124,9 @@ TEST_F(Builder, WidgetsCallTheirOperationsByNameWithTheDatasArgumentOrTheirValue
         {"type": "toggle", "name": "SoundToggle", "anchor": "center", "pos": [0, -100], "size": [200, 60],
          "isOn": true, "onChanged": "Console.Sound"},
         {"type": "input", "name": "NameField", "anchor": "center", "pos": [0, -200], "size": [300, 60],
-         "onEndEdit": "Console.Name"}
+         "onEndEdit": "Console.Name"},
+        {"type": "button", "name": "OpenAndPick", "anchor": "center", "pos": [0, -300], "size": [200, 60],
+         "onClick": ["Console.Open", {"call": "Console.Pick", "arg": 7}]}
     ]})");
     ASSERT_TRUE(r.ok()) << ::testing::PrintToString(r.errors);
     engine::GameObject& root = *r.root;
@@ -133,8 +135,9 @@ TEST_F(Builder, WidgetsCallTheirOperationsByNameWithTheDatasArgumentOrTheirValue
         engine::EventSystem::Click(Centre(root, name));
     engine::EventSystem::Click(Centre(root, "NameField"));
     engine::EventSystem::TypeText("Ann\n");
+    engine::EventSystem::Click(Centre(root, "OpenAndPick"));  // a list of operations, in order
     EXPECT_EQ(console->calls, (std::vector<std::string>{"Open", "Pick 3", "Pick 1", "Show 2", "Sound off",
-                                                         "Sound on", "Name Ann"}));
+                                                         "Sound on", "Name Ann", "Open", "Pick 7"}));
     auto* open = InterfaceBuilder::FindNear(root, "OpenButton")->GetComponent<engine::Button>();
     EXPECT_EQ(open->targetGraphic.get(), static_cast<engine::Graphic*>(open->gameObject().GetComponent<engine::Image>())) << "the backdrop shows hover and press";
 }
@@ -226,6 +229,7 @@ TEST_F(Builder, WrongDataIsReportedWithItsPlaceAndTheRestIsStillBuilt) {
         {R"({"type": "button", "onClick": "Consol.Open"})", "unknown kind \"Consol\""},
         {R"({"type": "button", "onClick": "Console.Close"})", "Console has no operation \"Close\""},
         {R"({"type": "button", "onClick": "Open"})", "is not \"Kind.Method\""},
+        {R"({"type": "button", "onClick": ["Console.Open", "Console.Shut"]})", "Console has no operation \"Shut\""},
         {R"({"component": "Console", "components": [{"type": "Console", "fields": {"sped": 1}}]})",
          "Console has no field \"sped\""},
         {R"({"components": [{"type": "Console", "fields": {"title": "@Nowhere"}}]})", "no element named \"Nowhere\""},

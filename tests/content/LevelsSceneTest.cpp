@@ -28,6 +28,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Text.h"
+#include "game/combat/PlayerManager.h"
 #include "game/core/MConstants.h"
 #include "game/core/MultiPlayerGame.h"
 #include "game/core/ProcessStart.h"
@@ -40,6 +41,7 @@
 #include "game/race/Level.h"
 #include "game/race/LevelsManager.h"
 #include "game/results/GameOverMenuManager.h"
+#include "kits/ads/AdProvider.h"
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/WaypointsContainer.h"
 
@@ -195,6 +197,7 @@ TEST_F(LevelsScene, EveryLevelIsBuiltForPlayAndOnlyTheChosenOneIsOn) {
 struct PanelSeen {
     std::string place, gold;
     bool win = false, fail = false;
+    bool advertNotice = false;  // "an advert follows" first, when an interstitial is ready
     std::vector<float> rivalsDriven;  // metres from where each rival car waited
 };
 
@@ -229,8 +232,9 @@ protected:
         if (!hud || !hud->gameOverMenu || !hud->gameOverMenu->activeInHierarchy()) return;
         auto* results = hud->gameOverMenu->GetComponent<GameOverMenuManager>();
         if (!results || !level) return;
-        panel = PanelSeen{results->playerPositionText->text, results->goldReward->text,
-                          results->winUi->activeInHierarchy(), results->failUi->activeInHierarchy(), {}};
+        // the menu part may wait behind the advert notice for a second: its lines are set all the same
+        panel = PanelSeen{results->playerPositionText->text, results->goldReward->text, results->winUi->activeSelf(),
+                          results->failUi->activeSelf(), results->ViewAdvertisment->activeSelf(), {}};
         for (size_t i = 0; i < level->smartCarList.size() && i < rivalStarts.size(); ++i)
             panel->rivalsDriven.push_back(Vector3::Distance(level->smartCarList[i]->transform().position(), rivalStarts[i]));
     }
@@ -260,7 +264,12 @@ protected:
 };
 
 TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
-    Play(1);
+    // no shot stops the player's truck, so it gets there first (the level is placed by who
+    // crosses the finish first, not by who has driven furthest two seconds later)
+    Play(1, [] {
+        GameObject* truck = VehicleKit::PlayerVehicleObject();
+        if (auto* combat = truck ? truck->GetComponent<PlayerManager>() : nullptr) combat->isDamageEnabled = false;
+    });
     ASSERT_TRUE(director->finished()) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName) << "Continue leads back to the menu";
 
@@ -268,6 +277,9 @@ TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
     EXPECT_EQ(panel->place, "You Placed 1st");
     EXPECT_TRUE(panel->win);
     EXPECT_FALSE(panel->fail);
+    // the advert networks had interstitials ready: the notice came first, and Continue showed one
+    EXPECT_TRUE(panel->advertNotice);
+    EXPECT_FALSE(ads::AdProvider::history().empty());
     EXPECT_TRUE(Printed("results: level 1, You Placed 1st")) << Output();
     EXPECT_TRUE(Printed("  level 2 unlocked")) << Output();
     // the race start released the level's rival cars, one a second
@@ -320,7 +332,8 @@ TEST_F(LevelRace, LosingLevelOneStillPaysButUnlocksNothing) {
 
 TEST_F(LevelRace, TheLadderStartsOnlyLevelsThatAreOpen) {
     Play(2);
-    EXPECT_FALSE(director->finished());
+    EXPECT_TRUE(director->finished());
+    EXPECT_NE(director->exitCode(), 0) << "nothing was played";
     EXPECT_TRUE(Printed("level 2 is locked: the ladder is open up to level 1")) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName);
     lines.clear();

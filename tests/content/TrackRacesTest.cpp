@@ -40,9 +40,9 @@ using engine::GameObject;
 namespace {
 
 // Ten seeds a track; the sanitizer build, which looks for memory faults rather than for the
-// luck of the draw and runs ten times slower, plays three of them.
+// luck of the draw and runs ten times slower, plays one of them (the Release suite plays all ten).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kSeeds = 3;
+constexpr int kSeeds = 1;
 #else
 constexpr int kSeeds = 10;
 #endif

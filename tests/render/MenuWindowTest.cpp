@@ -1,79 +1,22 @@
 // The game's menu in the window as a player meets it: the first picture is the main menu with
 // the balances; a mouse click on DRIVE opens the garage and one press of Escape brings the main
 // menu back, seen on the menu controller and on the picture alike.
-#include <SDL.h>
-
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "content/GameContent.h"
-#include "content/scenes/MenuScene.h"
-#include "content/ui/InterfaceBuilder.h"
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/testing/TempDirectory.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuManager.h"
-#include "render/Screenshot.h"
-#include "tests/render/WindowFixture.h"
+#include "tests/render/MenuWindowFixture.h"
+#include "tests/render/WindowInput.h"
 
 using namespace rendertest;
 using M = MenuNames;
 
 namespace {
 
-class MenuWindow : public WindowFixture {
-protected:
-    void SetUp() override {
-        engine::Application::setPersistentDataPath(dir.path());
-        content::RegisterGameContent();
-        engine::SceneManager::LoadScene(content::kMenuSceneName);
-        Step();
-        menu = MainMenuManager::Instance.get();
-        ASSERT_NE(menu, nullptr);
-    }
-    void TearDown() override { engine::Application::ResetForTests(); }
-
-    // The screen rectangle of an element of the menu (bottom-left origin).
-    engine::Rect RectOf(const std::string& name) {
-        engine::GameObject* o = content::ui::InterfaceBuilder::FindNear(menu->gameObject(), name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? *engine::RectTransform::ScreenRectOf(*o) : engine::Rect{};
-    }
-
-    static void PushMouse(Uint32 type, engine::Vector2 at) {
-        SDL_Event e{};
-        e.type = type;
-        int x = static_cast<int>(at.x), y = 720 - 1 - static_cast<int>(at.y);  // the window counts from the top
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
-    static void PushKey(Uint32 type, SDL_Scancode key) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = key;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-        SDL_PushEvent(&e);
-    }
-    static void Keep(const Picture& p, const char* file) {
-        if (std::getenv("GM_KEEP_SHOTS")) render::Screenshot::WritePng(file, p.width, p.height, p.rgb);
-    }
-
-    engine::TempDirectory dir{"gravelmaw-menu-window"};
-    MainMenuManager* menu = nullptr;
-};
+class MenuWindow : public MenuWindowFixture {};
 
 const engine::Color kDriveOrange{0xD9 / 255.0f, 0x82 / 255.0f, 0x1A / 255.0f, 1};
 const engine::Color kAmber{1.0f, 0.78f, 0.2f, 1};
@@ -111,9 +54,9 @@ TEST_F(MenuWindow, TheFirstPictureIsTheMainMenuAndAClickAndEscapeWalkTheStack) {
     RunAndGrab(Options(12), [&](long long frame) {
         if (auto it = script.find(frame); it != script.end()) it->second();
     });
-    Keep(seen.first, "menu-first.png");
-    Keep(seen.garage, "menu-garage.png");
-    Keep(seen.back, "menu-back.png");
+    KeepShot(seen.first, "menu-first.png");
+    KeepShot(seen.garage, "menu-garage.png");
+    KeepShot(seen.back, "menu-back.png");
 
     // the main menu with the balances of a new save, DRIVE framed for the keys
     EXPECT_EQ(menu->PlayerGoldText->text, "2000");

@@ -74,6 +74,13 @@ struct Recording {
         for (size_t i = 2 * fromFrame; i < 2 * toFrame && i < samples.size(); ++i, ++n) sum += samples[i] * samples[i];
         return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
     }
+    // The loudest twentieth of a second in the stretch: a burst of shots stands out there however
+    // few of them a slow frame rate lets through.
+    double LoudestRms(size_t fromFrame, size_t toFrame, size_t window) const {
+        double loudest = 0;
+        for (size_t at = fromFrame; at + window <= toFrame; at += window / 2) loudest = std::max(loudest, Rms(at, at + window));
+        return loudest;
+    }
 };
 
 // One key of the list: held for a few frames, then what it changed is checked.
@@ -216,7 +223,7 @@ TEST_F(PlayersKeys, EveryKeyDoesWhatItSaysAndTheRaceIsHeard) {
     for (float s : rec.samples) peak = std::max(peak, std::fabs(s));
     EXPECT_LT(peak, 0.999f) << "a clipped sample";
     EXPECT_GT(peak, 0.05f) << "silent";
-    const double engine = rec.Rms(driveFrom, driveTo), shots = rec.Rms(shotFrom, shotTo);
+    const double engine = rec.Rms(driveFrom, driveTo), shots = rec.LoudestRms(shotFrom, shotTo, kRate / 20);
     std::printf("recorded %.1f s: engine while driving %.3f rms, with the gun %.3f rms, peak %.3f\n",
                 static_cast<double>(rec.samples.size() / 2) / kRate, engine, shots, peak);
     EXPECT_GT(engine, 0.01) << "the engine while driving";

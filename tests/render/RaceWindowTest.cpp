@@ -16,6 +16,7 @@
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "render/Screenshot.h"
+#include "tests/render/RaceFromTheMenu.h"
 #include "tests/render/WindowFixture.h"
 
 using namespace rendertest;
@@ -36,12 +37,7 @@ engine::Text* Label(const std::string& prefix) {
 }
 
 TEST_F(RaceWindow, ASingleRaceShowsTheTruckAndTheHudsPositionAndLap) {
-    content::RegisterGameContent();
-    engine::SceneManager::LoadScene(content::kMenuSceneName);
-    Step();
-    engine::GameObject* director = Create("HeadlessDirector");
-    engine::DontDestroyOnLoad(director);
-    director->AddComponent<HeadlessDirector>()->print = [](const std::string&) {};
+    StartRaceFromTheMenu();
 
     struct Seen {
         bool truckInView = false;

@@ -43,7 +43,12 @@ float floatFrom(const Json& j, const std::string& key) {
     if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
   }
   if (!j.is_number()) bad(key, "expected a number");
-  return static_cast<float>(j.get<double>());
+  // Halfway between the largest float and the next power of two: anything from there on
+  // would become an infinity the JSON never said.
+  constexpr double kBeyondFloats = 0x1.ffffffp127;
+  const double d = j.get<double>();
+  if (!(std::fabs(d) < kBeyondFloats)) bad(key, "outside the range of a float");
+  return static_cast<float>(d);
 }
 
 bool boolFrom(const Json& j, const std::string& key) {
@@ -66,7 +71,10 @@ void eachKey(const Json& object, const std::string& where, Assign assign) {
   }
 }
 
+// A list's entries; null is an empty list, as the file format allows a list that is null.
 const Json& arrayAt(const Json& j, const std::string& key) {
+  static const Json kEmpty = Json::array();
+  if (j.is_null()) return kEmpty;
   if (!j.is_array()) bad(key, "expected an array");
   return j;
 }

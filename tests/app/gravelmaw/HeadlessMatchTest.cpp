@@ -1,65 +1,28 @@
 // Whole matches through the game executable: `gravelmaw --headless --mode M --seed N`.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "HeadlessRun.h"
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-    std::vector<std::string> lines;
-};
+using namespace headless_run;
 
-GameRun Execute(const std::string& command) {
-    GameRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(run.output);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
-}
-
-std::filesystem::path FreshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("gravelmaw-headless-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-GameRun Play(const std::string& args, const std::filesystem::path& dataDir) {
-    return Execute(std::string(GRAVELMAW_EXE) + " --headless " + args + " --data-dir " + dataDir.string());
-}
-
-nlohmann::json Save(const std::filesystem::path& dataDir) {
-    GameRun dump = Execute(std::string(GRAVELMAW_SAVE_EXE) + " dump " + (dataDir / "GameState.Gd").string());
-    return nlohmann::json::parse(dump.output, nullptr, false);
-}
-
-std::vector<std::string> ResultRows(const GameRun& run) {
-    std::vector<std::string> rows;
-    std::regex row(R"(^  [0-9]+\. .+ \(.*\) -?[0-9]+$)");
-    for (const auto& l : run.lines)
-        if (std::regex_match(l, row)) rows.push_back(l);
-    return rows;
-}
-
-// Everything but the wall time and where the save went.
-std::string GameOutput(const GameRun& run) {
-    std::string out;
-    for (const auto& l : run.lines)
-        if (l.rfind("saved:", 0) != 0 && l.rfind("match over:", 0) != 0) out += l + "\n";
-    return out;
+// The place a status line shows is always one of the field, from the first line on.
+void ExpectPlacesWithinTheField(const GameRun& run) {
+    std::regex status(R"(^t=[0-9]+s pos ([0-9]+)/([0-9]+) .*)");
+    int lines = 0;
+    for (const auto& l : run.lines) {
+        std::smatch p;
+        if (!std::regex_match(l, p, status)) continue;
+        ++lines;
+        EXPECT_GE(std::stoi(p[1]), 1) << l;
+        EXPECT_LE(std::stoi(p[1]), std::stoi(p[2])) << l;
+    }
+    EXPECT_GT(lines, 0);
 }
 
 TEST(HeadlessMatch, SingleRaceAgainstTwoBotsEndsRankedRewardedAndSaved) {
@@ -67,6 +30,9 @@ TEST(HeadlessMatch, SingleRaceAgainstTwoBotsEndsRankedRewardedAndSaved) {
     GameRun run = Play("--mode single-race --arena 1 --seed 11", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ResultRows(run).size(), 3u) << run.output;
+    ExpectPlacesWithinTheField(run);
+    // a player without a country shows the flag and name the game falls back to
+    EXPECT_NE(run.output.find(". You (US United States of America) "), std::string::npos) << run.output;
     // the last line says how long the match took, in game and wall seconds
     ASSERT_FALSE(run.lines.empty());
     EXPECT_TRUE(std::regex_match(run.lines.back(), std::regex(R"(match over: game time [0-9]+\.[0-9]+ s, wall time [0-9]+\.[0-9]+ s)")))
@@ -114,6 +80,7 @@ TEST(HeadlessMatch, TimeTrialStoresABestTimeForTheArena) {
     GameRun run = Play("--mode time-trial --arena 1 --seed 2", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(ResultRows(run).empty()) << "a time trial has no bots";
+    ExpectPlacesWithinTheField(run);
     nlohmann::json save = Save(dir);
     ASSERT_TRUE(save.is_object());
     ASSERT_GE(save["BestTime"].size(), 1u);
@@ -127,8 +94,25 @@ TEST(HeadlessMatch, BadOptionsAreRefusedWithUsage) {
     GameRun run = Execute(std::string(GRAVELMAW_EXE) + " --headless --mode drifting");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("usage:"), std::string::npos);
-    run = Execute(std::string(GRAVELMAW_EXE) + " --headless --arena 9 --frames 400 --data-dir " + FreshDir("arena9").string());
-    EXPECT_NE(run.output.find("no scene for arena 9"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessMatch, AnArenaWithoutAScenePlaysNothingAndSaysSo) {
+    // Which arenas have scenes depends on the build's content: an arena either starts, or
+    // names what is missing and fails; never the message and a success.
+    for (int arena : {1, 2, 3, 4, 9}) {
+        SCOPED_TRACE("arena " + std::to_string(arena));
+        auto dir = FreshDir("arena" + std::to_string(arena));
+        GameRun run = Play("--arena " + std::to_string(arena) + " --frames 30", dir);
+        const bool missing = run.output.find("no scene for arena " + std::to_string(arena)) != std::string::npos;
+        EXPECT_EQ(run.exitCode != 0, missing) << run.output;
+        if (arena == 1) {
+            EXPECT_FALSE(missing) << run.output;
+        }
+        if (arena == 9) {
+            EXPECT_TRUE(missing) << run.output;
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -219,15 +219,4 @@ inline int SavedGold(const fs::path& dir, const std::string& name) {
     return std::stoi(m[1]);
 }
 
-// The lowest health a player's status lines show (100 when never hit).
-inline int LowestHealth(const Process& p) {
-    int lowest = 100;
-    std::regex health(R"( health (-?[0-9]+))");
-    for (const auto& l : p.Lines()) {
-        std::smatch m;
-        if (l.rfind("t=", 0) == 0 && std::regex_search(l, m, health)) lowest = std::min(lowest, std::stoi(m[1]));
-    }
-    return lowest;
-}
-
 }  // namespace online

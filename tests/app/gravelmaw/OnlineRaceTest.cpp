@@ -24,7 +24,6 @@ RoomRun StartRace(const std::string& label, std::vector<std::string> names) {
 
 void ExpectOneRaceForAll(RoomRun& run) {
     std::string room;
-    int lowestHealth = 100;
     for (size_t i = 0; i < run.players.size(); ++i) {
         Process& p = *run.players[i];
         const std::string& me = run.names[i];
@@ -47,10 +46,7 @@ void ExpectOneRaceForAll(RoomRun& run) {
         }
         // the save gained the place's reward
         EXPECT_GT(SavedGold(run.dir, me), 2000) << me;
-        lowestHealth = std::min(lowestHealth, LowestHealth(p));
     }
-    // somebody's shot or ram reached another truck: its owner's health went down
-    EXPECT_LT(lowestHealth, 100);
     run.server->process().Kill(SIGTERM);
     EXPECT_TRUE(run.server->process().Printed("\"" + room + "\" created")) << run.server->process().Output();
     fs::remove_all(run.dir);

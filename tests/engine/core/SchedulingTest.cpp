@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogSink.h"
+#include "engine/core/PendingCalls.h"
 #include "engine/core/Time.h"
 #include "engine/testing/EngineFixture.h"
 
@@ -204,5 +205,30 @@ TEST_F(Scheduling, ACallDueAfterWholeSecondsFiresOnTheFrameThatReachesThem) {
     EXPECT_TRUE(t->fired.empty());
     Step();
     EXPECT_EQ(t->fired.size(), 1u);
+}
+}  // namespace
+
+namespace {
+// Platform answers run at frame starts after real seconds, whatever the time scale, in due order.
+TEST_F(Scheduling, PendingCallsRunOnRealTimeInDueOrderAndGoWithAReset) {
+    std::vector<std::string> ran;
+    Time::setTimeScale(0.001f);
+    PendingCalls::After(0.5, [&] { ran.push_back("late"); });
+    PendingCalls::After(0, [&] {
+        ran.push_back("next frame");
+        PendingCalls::After(0, [&] { ran.push_back("added while running"); });
+    });
+    PendingCalls::After(0.25, [&] { ran.push_back("early"); });
+    EXPECT_TRUE(ran.empty()) << "nothing runs inside the call";
+    Step();
+    EXPECT_EQ(ran, std::vector<std::string>{"next frame"});
+    Step(28);
+    EXPECT_EQ(ran, (std::vector<std::string>{"next frame", "added while running", "early"}));
+    Step();
+    EXPECT_EQ(ran.back(), "late") << "the 30th frame of 1/60 s starts half a second in";
+    PendingCalls::After(0, [&] { ran.push_back("dropped"); });
+    Engine::get().ResetForTests(1);
+    Step();
+    EXPECT_EQ(ran.back(), "late");
 }
 }  // namespace

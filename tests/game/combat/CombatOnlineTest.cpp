@@ -9,11 +9,14 @@
 
 #include "tests/game/combat/CombatFixture.h"
 
+#include "engine/ui/Image.h"
+#include "game/hud/HudMenuManager.h"
 #include "kits/rooms/EngineValues.h"
 #include "kits/rooms/MessageInfo.h"
 #include "kits/rooms/RoomServerThread.h"
 #include "tests/kits/rooms/RoomTestSupport.h"
 #include "tests/kits/rooms/ServiceRoomSupport.h"
+#include "kits/vehicle/VehicleCamera.h"
 
 namespace {
 
@@ -143,6 +146,45 @@ TEST_F(CombatOnlineTest, TakeDamageLowersHealthOnBothAndOnlyTheOwnerSendsTheResp
     EXPECT_TRUE(theirs->isDead);
     RemoteCalls(remoteView, "RespawnPlayer", {});
     ASSERT_TRUE(Run([&] { return !theirs->isDead; }));
+    EXPECT_FLOAT_EQ(theirs->health->health, 100.0f);
+}
+
+TEST_F(CombatOnlineTest, ATruckLeftBehindIsOwnedButNotTakenForOurs) {
+    scene().BeginConstruction();
+    auto* hud = Create("HUD")->AddComponent<HudMenuManager>();
+    auto* bar = Create("HealthBar")->AddComponent<engine::Image>();
+    hud->PlayerHealth = engine::Ref<engine::Image>(bar);
+    auto* camera = Create("Camera")->AddComponent<vehicle::VehicleCamera>();
+    scene().EndConstruction();
+    mine->isLocalPlayer = true;  // as the vehicle spawner marks our own
+    Step();
+    camera->SetCameraMode(vehicle::VehicleCamera::Hood);
+    ASSERT_TRUE(remote->client.LeaveRoom(false));
+    ASSERT_TRUE(Run([&] { return theirs->networkView->IsMine(); })) << "the master takes the leaver's truck";
+
+    // Its hits and its death leave our HUD and camera alone.
+    mine->CmdHitPlayer(&theirs->gameObject(), 20, LocalActor());
+    EXPECT_FLOAT_EQ(theirs->health->health, 80.0f);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+    for (int i = 0; i < 4; ++i) mine->CmdHitPlayer(&theirs->gameObject(), 20, LocalActor());
+    ASSERT_TRUE(theirs->isDead);
+    Step();
+    EXPECT_EQ(camera->cameraMode(), vehicle::VehicleCamera::Hood);
+    EXPECT_TRUE(camera->isFollowing);
+    RunGameSeconds(2.5);
+    EXPECT_FALSE(theirs->isDead) << "its owner, now us, brings it back";
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+}
+
+TEST_F(CombatOnlineTest, ATruckDownWhenItsPlayerLeavesIsBroughtBackByTheMaster) {
+    // Only the owner schedules a respawn, and this owner is gone.
+    for (int i = 0; i < 5; ++i) mine->CmdHitPlayer(&theirs->gameObject(), 20, LocalActor());
+    ASSERT_TRUE(theirs->isDead);
+    ASSERT_TRUE(remote->client.LeaveRoom(false));
+    ASSERT_TRUE(Run([&] { return theirs->networkView->IsMine(); }));
+    RunGameSeconds(1.5);
+    EXPECT_TRUE(theirs->isDead) << "it waits out a respawn's time";
+    EXPECT_TRUE(Run([&] { return !theirs->isDead; }, 3));
     EXPECT_FLOAT_EQ(theirs->health->health, 100.0f);
 }
 

@@ -220,6 +220,7 @@ TEST_F(DamageTest, TheHudHealthBarFollowsOnlyTheLocalTruck) {
     hud->PlayerHealth = engine::Ref<engine::Image>(bar);
     scene().EndConstruction();
     PlayerManager* mine = NetworkedTruck({0, 0.3f, 0});
+    mine->isLocalPlayer = true;  // as the vehicle spawner marks the player's own
     PlayerManager* bot = Bot({20, 0.3f, 0});
     Step(2);
     bot->health->TakeDamageAI(40, 1, -1);
@@ -329,6 +330,7 @@ TEST_F(DamageTest, TheLocalTrucksDeathLeavesTheHoodViewAndStopsTheCamera) {
     auto* camera = Create("Camera")->AddComponent<vehicle::VehicleCamera>();
     scene().EndConstruction();
     PlayerManager* mine = NetworkedTruck({0, 0.3f, 0});
+    mine->isLocalPlayer = true;  // as the vehicle spawner marks the player's own
     PlayerManager* bot = Bot({20, 0.3f, 0});
     Step(3);
     camera->SetCameraMode(vehicle::VehicleCamera::Hood);

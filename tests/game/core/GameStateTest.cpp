@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/Application.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/Random.h"
@@ -40,6 +42,15 @@ TEST_F(GameState, StartValuesAtProcessStart) {
     EXPECT_EQ(MultiPlayerGame::NO_AI_CAR, 2);
     EXPECT_FALSE(MultiPlayerGame::TempNamesList.has_value());
     EXPECT_EQ(MultiPlayerGame::PLAYER_LOADING, "loadingPlayer");
+}
+
+TEST_F(GameState, TheStorePageIsASettingTheEnvironmentOverrides) {
+    ::setenv("GRAVELMAW_STORE_URL", "https://store.example/gravelmaw", 1);
+    MConstants::ReadSettings();
+    EXPECT_EQ(MConstants::RATE_US, "https://store.example/gravelmaw");
+    ::unsetenv("GRAVELMAW_STORE_URL");
+    MConstants::ReadSettings();
+    EXPECT_EQ(MConstants::RATE_US, MConstants::kStorePage);
 }
 
 TEST_F(GameState, RosterHoldsTheNamesAsListed) {

@@ -2,7 +2,14 @@
 // and the end for everybody.
 #include "tests/game/match/MatchFixture.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/LogSink.h"
+#include "game/match/EliminationCountDownTimer.h"
+#include "game/results/EndGameModal.h"
+#include "game/results/ResultsServices.h"
+#include "kits/vehicle/VehicleSceneManager.h"
 #include "game/results/LeaderboardElement.h"
 
 namespace {
@@ -146,6 +153,53 @@ TEST_F(MatchFlow, ASecondStartReplacesTheTruckWhereTheOldOneWas) {
     EXPECT_EQ(ready->count, 1);  // the ready countdown began again
 }
 
+TEST_F(MatchFlow, ASelectionWithoutATemplateStillSpawnsATruckAndARestartKeepsOne) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    PlayerDataController::Instance->playerData.CurrentSelectedVehicle = 7;  // the scene has one truck
+    StartByHand();
+    Step();
+    ASSERT_EQ(Trucks().size(), 1u) << "the first truck stands in";
+    EXPECT_EQ(manager->localPlayer.get(), Trucks()[0]);
+    manager->StartGame();
+    Step();
+    EXPECT_EQ(Trucks().size(), 1u);
+}
+
+// Counts the room-property changes that carry one key.
+class RoomPropertyCounter : public rooms::RoomCallbacks {
+public:
+    std::string key;
+    int count = 0;
+    void OnRoomPropertiesUpdate(const rooms::PropertyTable& changed) override { count += changed.count(key) ? 1 : 0; }
+};
+
+TEST_F(MatchFlow, AStartDuringTheCountdownBeginsItAgainAndReleasesOnce) {
+    MultiPlayerGame::isLastManStandingMode = true;  // each release writes the elimination timer
+    JoinOfflineRoom();
+    BuildMatchScene();
+    auto* writes = Create("Counter")->AddComponent<RoomPropertyCounter>();
+    writes->key = "EliminationCountDownTimer";
+    Step();
+    StartByHand();
+    StepRealSeconds(3);
+    manager->StartGame();  // the countdown expiring after a deadline start, say
+    const double restart = engine::Time::realtimeSinceStartupAsDouble();
+    auto car = [] { return vehicle::VehicleSceneManager::Instance()->activePlayerVehicle.get(); };
+    ASSERT_NE(car(), nullptr);
+    auto stepTo = [&](double t) { StepRealSeconds(restart + t - engine::Time::realtimeSinceStartupAsDouble()); };
+    for (double t : {1.0, 3.0, 5.0, 7.8}) {
+        stepTo(t);
+        EXPECT_FALSE(car()->canControl) << t << " s after the restart the controls are still locked";
+    }
+    EXPECT_EQ(writes->count, 0);
+    stepTo(8.3);
+    EXPECT_TRUE(car()->canControl) << "released 8 s after the restart";
+    stepTo(12);
+    EXPECT_EQ(writes->count, 1) << "the racing phase began once";
+}
+
 TEST_F(MatchFlow, FinishedTruckOutranksUnfinishedAtEqualDistanceAndLocalIsYouInRed) {
     JoinOfflineRoom();
     BuildMatchScene();
@@ -174,6 +228,40 @@ TEST_F(MatchFlow, FinishedTruckOutranksUnfinishedAtEqualDistanceAndLocalIsYouInR
     EXPECT_TRUE(engine::LogSink::Contains("localPlayer"));
 }
 
+TEST_F(MatchFlow, ATruckThatCrossedTheFinishIsNeverRankedBehindOneThatHadNot) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    StartByHand();
+    StepRealSeconds(8.2);
+    ASSERT_EQ(Trucks().size(), 1u);
+    PlayerPositionController* mine = Trucks()[0];
+    auto* second = Create("Second")->AddComponent<PlayerPositionController>();
+    auto* onward = Create("Onward")->AddComponent<PlayerPositionController>();
+    Step();
+    manager->addAiPlayer(second);
+    manager->addAiPlayer(onward);
+    // we crossed first and brake; a finisher behind us; a truck still driving has gone further
+    mine->TotalDistanecPoints = 50.0f;
+    mine->playerPoisition = 1;
+    second->TotalDistanecPoints = 49.0f;
+    second->playerPoisition = 2;
+    onward->TotalDistanecPoints = 51.5f;
+    // and one that joined the list before its first frame: its place is the field's default
+    auto* fresh = Create("Fresh")->AddComponent<PlayerPositionController>();
+    manager->addAiPlayer(fresh);
+    manager->updatePosition();
+    EXPECT_EQ(manager->currentPosition, 0);
+    EXPECT_EQ(hud->PositionText[0]->text, "POS: 1/4");
+    EXPECT_EQ(manager->aiPlayersLis[1].get(), second);
+    EXPECT_EQ(manager->aiPlayersLis[3].get(), fresh) << "it has not finished anything";
+    auto board = manager->GetLeaderboardElements();
+    ASSERT_EQ(board.size(), 4u);
+    EXPECT_EQ(board[0].description(), "You");
+    EXPECT_EQ(board[1].score(), 4900 - 20);
+    EXPECT_EQ(board[2].score(), 5150 - 70) << "its score is kept, behind the finishers";
+}
+
 TEST_F(MatchFlow, RaceOverSetsGameOverAndResultsFollowFourSecondsLater) {
     JoinOfflineRoom();
     BuildMatchScene();
@@ -191,6 +279,35 @@ TEST_F(MatchFlow, RaceOverSetsGameOverAndResultsFollowFourSecondsLater) {
     EXPECT_FALSE(MultiPlayerGame::TempNamesList.has_value());
 }
 
+// A results screen that counts how often it is shown.
+class CountingModal : public EndGameModal {
+public:
+    int shown = 0;
+    void Show() override {
+        ++shown;
+        EndGameModal::Show();
+    }
+};
+
+TEST_F(MatchFlow, TwoGameOversAtOnceShowTheResultsOnce) {
+    engine::Prefabs::Register("CountingModal", [](engine::GameObject& root) { root.AddComponent<CountingModal>(); });
+    JoinOfflineRoom();
+    BuildMatchScene();
+    manager->m_MultiplayerGameModal = "CountingModal";
+    Step();
+    StartByHand();
+    // this client's race ends and another client's "gameOver" arrives in the same moment
+    auto& room = RoomService::Instance();
+    room.SetRoomProperties({{"gameOver", rooms::Value(true)}});
+    room.SetRoomProperties({{"gameOver", rooms::Value(true)}});
+    StepGameSeconds(4.5);
+    auto* modal = dynamic_cast<CountingModal*>(manager->endGameModal());
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->shown, 1);
+    StepGameSeconds(5);
+    EXPECT_EQ(modal->shown, 1);
+}
+
 TEST_F(MatchFlow, DeadlineResendsTheFlagThenStartsAlone) {
     JoinOfflineRoom();
     BuildMatchScene();
@@ -206,6 +323,56 @@ TEST_F(MatchFlow, DeadlineResendsTheFlagThenStartsAlone) {
     StepGameSeconds(5.0);
     EXPECT_TRUE(MConstants::isTimeStart);
     EXPECT_TRUE(MultiPlayerGame::TempNamesList.has_value());  // bot identities were prepared
+}
+
+TEST_F(MatchFlow, AnEliminationWinRewardsAndRanksUpWhateverTheSaveHeld) {
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t rank, experience, gold;
+        std::int32_t goldAfter;
+        int rankUps;
+    } cases[] = {
+        {1, 250, 100, 500, 1},             // 550 experience after the win: above 1 x 500
+        {2, 250, 100, 500, 0},             // 550 is not above 2 x 500
+        {kMost, 250, kMost - 1, kMost, 0},  // rank x 500 beyond 32 bits; gold stops at the top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rank " + std::to_string(c.rank));
+        int rankUps = 0;
+        ResultsServices::setRankUp = [&] { ++rankUps; };
+        PlayerDataSerializeable& record = PlayerDataController::Instance->playerData;
+        record.Rank = c.rank;
+        record.xpoints = c.experience;
+        record.PlayerGold = c.gold;
+        EliminationModeController::Instance->showEndRace(true);
+        EXPECT_EQ(record.xpoints, c.experience + 300);
+        EXPECT_EQ(record.PlayerGold, c.goldAfter);
+        EXPECT_EQ(rankUps, c.rankUps);
+    }
+    ResultsServices::Reset();
+}
+
+TEST_F(MatchFlow, AnEliminationExpiringBeforeTheStartEliminatesNobody) {
+    MultiPlayerGame::isLastManStandingMode = true;
+    JoinOfflineRoom();
+    BuildMatchScene();
+    Step();
+    // a rival registered and then left before this client started
+    auto* rival = Create("Rival")->AddComponent<PlayerPositionController>();
+    rival->PlayerName = "Ann";
+    auto* stays = Create("Stays")->AddComponent<PlayerPositionController>();
+    manager->addAiPlayer(stays);
+    manager->addAiPlayer(rival);
+    engine::Destroy(&rival->gameObject());
+    Step();
+    EliminationCountDownTimer::OnCountdownTimerHasExpired.Invoke();
+    Step();
+    EXPECT_FALSE(MConstants::isRaceOver);
+    EXPECT_TRUE(stays->gameObject().activeSelf()) << "nobody is eliminated before the start";
+    EXPECT_EQ(EliminationModeController::Instance->showing(), "");
 }
 
 TEST_F(MatchFlow, DisconnectLoadsTheMenuScene) {

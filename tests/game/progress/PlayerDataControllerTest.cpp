@@ -1,5 +1,11 @@
 // The save controller as the game meets it: created from the menu scene's template object,
 // loading GameState.Gd from the data directory or building a fresh record.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -237,12 +243,16 @@ TEST_F(PlayerDataControllerTest, FailedSaveIsLoggedAndLosesNothing) {
   controller->playerData.PlayerGold = 123456;
   controller->Save();
   EXPECT_TRUE(LogSink::Contains("Save failed, the previous save is kept"));
+  EXPECT_TRUE(controller->lastSave().attempted);
+  EXPECT_FALSE(controller->lastSave().written) << "callers can tell";
+  EXPECT_NE(controller->lastSave().error.find("GameState.Gd.tmp"), std::string::npos) << controller->lastSave().error;
   EXPECT_EQ(readBytes(savePath()), before);
   EXPECT_EQ(controller->playerData.PlayerGold, 123456) << "the change stays in memory for the next save";
 
   std::filesystem::remove(savePath() + ".tmp");
   controller->Save();
   EXPECT_EQ(recordOnDisk().PlayerGold, 123456);
+  EXPECT_TRUE(controller->lastSave().written);
 }
 
 TEST_F(PlayerDataControllerTest, DefaultsReplaceTheRecordInPlace) {
@@ -272,6 +282,162 @@ TEST_F(PlayerDataControllerTest, ControllerOutlivesSceneChanges) {
   LoadScene("Elsewhere");
   ASSERT_TRUE(PlayerDataController::Instance.usable());
   EXPECT_EQ(PlayerDataController::Instance->playerData.Rank, 5);
+}
+
+// ---- members out of range ------------------------------------------------------------------
+
+namespace {
+
+// The garage of a new save, with speeds like the game's (km/h).
+Template gameTemplate() {
+  Template t = templateOf(5, 4);
+  for (std::size_t i = 0; i < t.cars.size(); ++i) t.cars[i].Speed = 120.0f + 10.0f * static_cast<float>(i);
+  return t;
+}
+
+constexpr int kLadderLevels = 15;
+
+// What a match needs of the record it starts from: a truck and an arena that exist with usable
+// numbers, a ladder position inside the ladder, balances that are balances.
+::testing::AssertionResult Playable(const PlayerDataSerializeable& r, const Template& t) {
+  auto fail = [](const std::string& why) { return ::testing::AssertionFailure() << why; };
+  const std::int32_t car = r.CurrentSelectedVehicle, arena = r.CurrentEnvironment;
+  if (car < 1 || car > static_cast<std::int32_t>(r.CarsList.size())) return fail("no truck " + std::to_string(car));
+  const float speed = r.CarsList[static_cast<std::size_t>(car - 1)].Speed;
+  const float templateSpeed = t.cars[static_cast<std::size_t>(std::min<std::int32_t>(car, 5) - 1)].Speed;
+  if (!std::isfinite(speed) || speed < templateSpeed / 4 || speed > templateSpeed * 4)
+    return fail("the truck's speed is " + std::to_string(speed));
+  if (arena < 1 || arena > static_cast<std::int32_t>(r.envioronmentList.size())) return fail("no arena " + std::to_string(arena));
+  if (r.BestTime.size() < r.envioronmentList.size()) return fail("an arena without a best time");
+  for (float best : r.BestTime)
+    if (!std::isfinite(best) || best <= 0) return fail("a best time of " + std::to_string(best));
+  if (r.SelectedControl < 0 || r.SelectedControl > 2) return fail("control " + std::to_string(r.SelectedControl));
+  if (r.LastUnlockedLevel < 1 || r.LastUnlockedLevel > kLadderLevels + 1 || r.currentSelectLevel < 1 ||
+      r.currentSelectLevel > r.LastUnlockedLevel)
+    return fail("ladder at " + std::to_string(r.currentSelectLevel) + " of " + std::to_string(r.LastUnlockedLevel));
+  if (r.PlayerGold < 0 || r.PlayerCash < 0 || r.NitrosCount < 0 || r.xpoints < 0 || r.Rank < 1)
+    return fail("a balance or rank below its start");
+  return ::testing::AssertionSuccess();
+}
+
+// The record of a player some matches in.
+PlayerDataSerializeable playedRecord(const Template& t) {
+  PlayerDataSerializeable r;
+  r.PlayerGold = 5400;
+  r.PlayerCash = 17250;
+  r.NitrosCount = 2;
+  r.Rank = 3;
+  r.xpoints = 1320;
+  r.CarsList = t.cars;
+  r.CarsList[1].isLocked = false;
+  r.CarsList[1].UpgradeLevel = 2;
+  r.CarsList[1].Speed *= 1.21f;
+  r.envioronmentList = t.arenas;
+  r.CurrentSelectedVehicle = 2;
+  r.CurrentMode = 4;
+  r.CurrentEnvironment = 1;
+  r.SelectedControl = 1;
+  r.currentSelectLevel = 4;
+  r.LastUnlockedLevel = 5;
+  r.BestTime = {71.5f, 1500, 1500, 1500};
+  r.playerName = "Rosa";
+  r.isPlayerNameSet = true;
+  r.multiplayerLevel = 12;
+  r.countryCode = "PT";
+  return r;
+}
+
+}  // namespace
+
+TEST_F(PlayerDataControllerTest, MembersOutOfRangeAreRepairedOneByOneAndTheRestKept) {
+  const Template t = gameTemplate();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* member;
+    std::function<void(PlayerDataSerializeable&)> damage, repaired;
+  } cases[] = {
+      {"CurrentSelectedVehicle", [](auto& r) { r.CurrentSelectedVehicle = 0; }, [](auto& r) { r.CurrentSelectedVehicle = 1; }},
+      {"CurrentSelectedVehicle", [](auto& r) { r.CurrentSelectedVehicle = 99; }, [](auto& r) { r.CurrentSelectedVehicle = 1; }},
+      // the first truck the player may drive
+      {"CurrentSelectedVehicle", [](auto& r) { r.CurrentSelectedVehicle = -4; r.CarsList[0].isLocked = true; },
+       [](auto& r) { r.CurrentSelectedVehicle = 2; r.CarsList[0].isLocked = true; }},
+      {"CurrentEnvironment", [](auto& r) { r.CurrentEnvironment = 5; }, [](auto& r) { r.CurrentEnvironment = 1; }},
+      {"SelectedControl", [](auto& r) { r.SelectedControl = 3; }, [](auto& r) { r.SelectedControl = 0; }},
+      {"LastUnlockedLevel", [](auto& r) { r.LastUnlockedLevel = 0x7F000005; }, [](auto& r) { r.LastUnlockedLevel = 16; }},
+      {"LastUnlockedLevel", [](auto& r) { r.LastUnlockedLevel = -1; r.currentSelectLevel = 1; },
+       [](auto& r) { r.LastUnlockedLevel = 1; r.currentSelectLevel = 1; }},
+      {"currentSelectLevel", [](auto& r) { r.currentSelectLevel = 9; }, [](auto& r) { r.currentSelectLevel = 5; }},
+      {"Rank", [](auto& r) { r.Rank = 0; }, [](auto& r) { r.Rank = 1; }},
+      {"PlayerGold", [](auto& r) { r.PlayerGold = -16777216; }, [](auto& r) { r.PlayerGold = 0; }},
+      {"NitrosCount", [](auto& r) { r.NitrosCount = -1; }, [](auto& r) { r.NitrosCount = 0; }},
+      {"BestTime[2]", [nan](auto& r) { r.BestTime[2] = nan; }, [](auto& r) { r.BestTime[2] = 1500; }},
+      {"BestTime has 1 entries", [](auto& r) { r.BestTime.resize(1); }, [](auto&) {}},
+      {"CarsList[1].Speed", [nan](auto& r) { r.CarsList[1].Speed = nan; }, [&t](auto& r) { r.CarsList[1].Speed = t.cars[1].Speed; }},
+      {"CarsList[1].Speed", [](auto& r) { r.CarsList[1].Speed = 1e-30f; }, [&t](auto& r) { r.CarsList[1].Speed = t.cars[1].Speed; }},
+      {"CarsList[3].UnlockPrice", [](auto& r) { r.CarsList[3].UnlockPrice = -9000; },
+       [&t](auto& r) { r.CarsList[3].UnlockPrice = t.cars[3].UnlockPrice; }},
+  };
+  PlayerDataController* controller = makeController(makeTemplate(t));
+  controller->ladderLevels = kLadderLevels;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    PlayerDataSerializeable damaged = playedRecord(t), expected = playedRecord(t);
+    c.damage(damaged);
+    c.repaired(expected);
+    writeRecord(damaged);
+    LogSink::Clear();
+    controller->Load();
+    EXPECT_EQ(controller->playerData, expected) << "only the damaged member changes";
+    EXPECT_TRUE(LogSink::Contains(std::string("Save file: ") + c.member));
+    EXPECT_FALSE(std::filesystem::exists(savePath() + ".corrupt")) << "a record that reads is not set aside";
+  }
+  // A record within range loads as it is, without a word.
+  writeRecord(playedRecord(t));
+  LogSink::Clear();
+  controller->Load();
+  EXPECT_EQ(controller->playerData, playedRecord(t));
+  EXPECT_FALSE(LogSink::Contains("Save file: "));
+}
+
+TEST_F(PlayerDataControllerTest, EverySingleByteChangeOfASaveLoadsPlayableOrIsSetAside) {
+  // Thousands of loads, and a synced default save for each file set aside: kept in memory
+  // where the system has a memory file system, or the disk's syncs take most of the time.
+  std::error_code ec;
+  const bool inMemory = std::filesystem::is_directory("/dev/shm", ec);
+  engine::TempDirectory memory("gravelmaw-save", inMemory ? "/dev/shm" : std::filesystem::temp_directory_path());
+  engine::Application::setPersistentDataPath(memory.path());
+  const std::string file = memory.path() + "/GameState.Gd";
+
+  const Template t = gameTemplate();
+  const std::vector<std::uint8_t> good = PlayerDataSerializer::Serialize(playedRecord(t));
+  PlayerDataController* controller = makeController(makeTemplate(t));
+  controller->ladderLevels = kLadderLevels;
+  int repaired = 0, setAside = 0;
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    // Zero, the largest positive high byte and all ones: the counts, sizes, ids and float
+    // exponents they hit become 0, huge, negative, NaN or tiny.
+    for (std::uint8_t value : {0x00, 0x7F, 0xFF}) {
+      if (value == good[at]) continue;
+      std::vector<std::uint8_t> bytes = good;
+      bytes[at] = value;
+      writeBytes(file, bytes);
+      std::filesystem::remove(file + ".corrupt");
+      LogSink::Clear();
+      controller->Load();
+      const std::string where = "byte " + std::to_string(at) + " = " + std::to_string(value);
+      if (LogSink::Contains("Save file unreadable")) {
+        ++setAside;
+        ASSERT_TRUE(std::filesystem::exists(file + ".corrupt")) << where;
+        ASSERT_EQ(controller->playerData, freshRecord(t)) << where;
+      } else {
+        ASSERT_TRUE(Playable(controller->playerData, t)) << where;
+        if (LogSink::Contains("Save file: ")) ++repaired;
+      }
+    }
+  }
+  // Both ways out were taken: the loop did meet damage of either kind.
+  EXPECT_GT(repaired, 10);
+  EXPECT_GT(setAside, 10);
 }
 
 TEST_F(PlayerDataControllerTest, SavesOffTheFrameEndWithTheNewestRecordAndNeverOvertakeALaterSave) {
@@ -307,7 +473,10 @@ TEST_F(PlayerDataControllerTest, AFailedBackgroundSaveIsLoggedOnTheGamesThread) 
   controller->FlushSaves();
   EXPECT_TRUE(LogSink::Contains("Save failed, the previous save is kept"));
   EXPECT_EQ(readBytes(savePath()), before) << "the previous record is whole";
+  EXPECT_FALSE(controller->lastSave().written) << "callers can tell";
   std::filesystem::remove(savePath() + ".tmp");
+  controller->SaveInBackground();
+  EXPECT_TRUE(controller->lastSave().written);
 }
 
 TEST(BackgroundSaveTest, AWriterThatEndsWritesWhatItWasHandedFirst) {

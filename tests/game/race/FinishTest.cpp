@@ -6,6 +6,7 @@
 #include "RaceTestSupport.h"
 #include "engine/core/Prefabs.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/core/MatchHooks.h"
 #include "game/race/CheckPoint.h"
 #include "game/race/FinishCameraController.h"
 #include "game/race/FinishLineController.h"
@@ -66,9 +67,15 @@ TEST_F(FinishTest, ABotReachingTheFinishFirstStopsThereButNotAfterThePlayersFini
     engine::GameObject* finishedBanner = Hidden("FinishedBanner");
     finish->nextPoint = engine::Ref<engine::GameObject>(finishedBanner);
 
+    int rankings = 0;  // the match manager's ranking, asked for by the finish
+    MatchHooks::updatePosition = [&] { ++rankings; };
+    auto place = [](engine::GameObject* truck) { return truck->GetComponent<PlayerPositionController>()->playerPoisition; };
+
     engine::GameObject* early = Bot("EarlyBot");
     DriveTo(early, {0, 0, 100});
     EXPECT_TRUE(early->GetComponent<vehicle::AIController>()->isStopped());
+    EXPECT_EQ(place(early), 1) << "a bot through the finish has finished";
+    EXPECT_EQ(rankings, 1);
     EXPECT_FALSE(MConstants::isAutoBrakeEnabled) << "a bot does not finish for the player";
     EXPECT_FALSE(storyCamera->activeSelf());
 
@@ -82,13 +89,22 @@ TEST_F(FinishTest, ABotReachingTheFinishFirstStopsThereButNotAfterThePlayersFini
     EXPECT_TRUE(finishedBanner->activeSelf());
     EXPECT_FALSE(hud->gameOverMenu->activeSelf());
 
+    EXPECT_EQ(place(player), 2);
+
     engine::GameObject* late = Bot("LateBot");
     DriveTo(late, {0, 0, 100});
     EXPECT_FALSE(late->GetComponent<vehicle::AIController>()->isStopped());
+    EXPECT_EQ(place(late), 3);
+    DriveTo(late, {0, 0, 0});
+    DriveTo(late, {0, 0, 100});
+    EXPECT_EQ(place(late), 3) << "one place per truck";
+    EXPECT_EQ(rankings, 3);
 
     GameSeconds(2.05);
     EXPECT_TRUE(hud->gameOverMenu->activeSelf()) << "the level is complete two seconds after the finish";
     EXPECT_FALSE(finishedBanner->activeSelf());
+    EXPECT_EQ(rankings, 4) << "the place that decides the level is ranked at that moment";
+    MatchHooks::Clear();
 }
 
 // Remembers whether the kit camera was still on when the truck got its body back.
@@ -194,8 +210,11 @@ protected:
     }
     void SetUp() override { JoinOfflineRoom(); }
 
-    engine::GameObject* OwnTruck() {
+    // The local player's truck, marked as the vehicle spawner marks it (`own` false: a truck
+    // this client owns that is not the player's, one taken over from a player who left).
+    engine::GameObject* OwnTruck(bool own = true) {
         engine::GameObject* truck = rooms::RoomService::Instance().Instantiate("RaceTruck", Vector3::zero(), {});
+        truck->GetComponent<PlayerPositionController>()->isLocalPlayer = own;
         Step();
         return truck;
     }
@@ -245,11 +264,17 @@ TEST_F(RoomFinishTest, FinishersTakePlacesInTurnAndOnlyTheOwnTrucksOwnerScores) 
     Step();
     EXPECT_EQ(LocalScore(), scoreBefore + 3) << "another client's truck is scored by its own client";
 
+    engine::GameObject* leftBehind = OwnTruck(false);
+    DriveTo(leftBehind, {0, 0, 100});
+    EXPECT_EQ(Place(leftBehind), 4);
+    Step();
+    EXPECT_EQ(LocalScore(), scoreBefore + 3) << "a truck taken over from a leaver scores nobody";
+
     // Back out and across again: a finished truck takes no second place.
     DriveTo(own, {0, 0, 0});
     DriveTo(own, {0, 0, 100});
     EXPECT_EQ(Place(own), 2);
-    EXPECT_EQ(finishLine->position, 4);
+    EXPECT_EQ(finishLine->position, 5);
     EXPECT_EQ(storyCamera->transform().parent(), &bot->transform()) << "the camera stays with the winner";
 }
 

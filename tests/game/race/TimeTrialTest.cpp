@@ -1,5 +1,7 @@
 // The clock formatter, the time-trial results panel, the running time-trial clock and the
 // match clock.
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "RaceTestSupport.h"
@@ -165,16 +167,20 @@ TEST_F(TimeTrialPanelTest, RanksUpOnlyBeyondFiveHundredPointsPerRank) {
     int rankUps = 0;
     RaceHooks::setRankUp = [&] { ++rankUps; };
     struct Case {
+        int rank;
         int experienceAfter;
         int expectedRankUps;
     };
-    for (Case c : {Case{1500, 0}, Case{1501, 1}}) {
+    constexpr int kMost = std::numeric_limits<std::int32_t>::max();
+    // A saved rank too large for rank x 500 in 32 bits is still far from a rank-up.
+    for (Case c : {Case{3, 1500, 0}, Case{3, 1501, 1}, Case{kMost, kMost, 0}, Case{kMost / 500, kMost, 1}}) {
         rankUps = 0;
+        record->Rank = c.rank;
         record->xpoints = c.experienceAfter - NextRewards().experience;
         panelObject->SetActive(false);
         ShowPanelForRun(0, 100);
         ASSERT_EQ(record->xpoints, c.experienceAfter);
-        EXPECT_EQ(rankUps, c.expectedRankUps) << "experience " << c.experienceAfter << " at rank 3";
+        EXPECT_EQ(rankUps, c.expectedRankUps) << "experience " << c.experienceAfter << " at rank " << c.rank;
     }
 }
 

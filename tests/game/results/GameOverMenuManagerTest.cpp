@@ -1,4 +1,6 @@
 // The race results of the level ladder, switched on by the HUD when the player finishes.
+#include <cstdint>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -235,6 +237,13 @@ TEST_F(GameOverMenuManagerTest, EnoughExperienceOpensTheRankUpAtTheNextMenuVisit
     record().Rank = 10;
     Finish(3);
     EXPECT_EQ(rankUps, 1);
+
+    // Numbers a save file may hold: rank x 500 beyond 32 bits, a balance at the top of its range.
+    record().Rank = std::numeric_limits<std::int32_t>::max();
+    record().PlayerGold = std::numeric_limits<std::int32_t>::max() - 1;
+    Finish(3);
+    EXPECT_EQ(rankUps, 1);
+    EXPECT_EQ(record().PlayerGold, std::numeric_limits<std::int32_t>::max()) << "a balance stops at the top";
 }
 
 TEST_F(GameOverMenuManagerTest, AReadyAdvertIsAnnouncedAndShownAfterASecond) {

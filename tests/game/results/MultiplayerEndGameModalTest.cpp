@@ -1,5 +1,7 @@
 // The results screen of a room match as the match manager uses it: created hidden from its
 // template under the interface, handed the ranked list, shown.
+#include <cstdint>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -277,6 +279,7 @@ TEST_F(MultiplayerEndGameModalTest, EnoughExperienceOpensTheRankUpAtTheNextMenuV
         {0, 1, 1, false},     // 300
         {900, 2, 2, true},    // 1050 > 1000
         {899, 2, 4, false},   // 974
+        {1000, std::numeric_limits<std::int32_t>::max(), 1, false},  // rank x 500 beyond 32 bits
     };
     for (const Case& c : table) {
         SCOPED_TRACE(std::to_string(c.xpoints) + " xp at rank " + std::to_string(c.playerRank));

@@ -285,7 +285,9 @@ TEST_F(RoomsOnLoopback, ServerTimeAgreesAcrossClients) {
     }));
     std::vector<double> times;
     for (auto& c : clients) times.push_back(c->client.ServerTime());
-    const double serverNow = server->Now();
+    // inside a room the clock counts from the room's creation
+    ASSERT_NE(clients[0]->client.CurrentRoom(), nullptr);
+    const double serverNow = server->Now() - clients[0]->client.CurrentRoom()->clockBase;
     // An estimate from a ping can be off by at most half its round trip; on a busy machine the
     // quickest round trip may itself take milliseconds.
     double worstHalfTrip = 0;

@@ -135,6 +135,23 @@ TEST_F(VehicleTest, DisabledOrStoppedBotsHoldStill) {
     EXPECT_FALSE(car->reversing());
 }
 
+TEST_F(VehicleTest, ADriverHeldAtTheStartIsNotStuckWhenLetGo) {
+    WaypointsContainer* track = MakeStadium(scene(), 200, 30);
+    AIController* ai = Bot(scene(), {0, 0.3f, 0}, 0, track);
+    auto* car = ai->gameObject().GetComponent<CarController>();
+    car->canControl = false;  // the start countdown's eight seconds, and some
+    Seconds(10);
+    const Vector3 start = ai->transform().position();
+    car->canControl = true;
+    for (int i = 0; i < 50; ++i) {
+        Step();
+        EXPECT_FALSE(car->reversing()) << "it drives off, it does not back out";
+    }
+    EXPECT_EQ(ai->resets(), 0) << "no jump back to a waypoint";
+    EXPECT_GT(ai->transform().position().z, start.z + 1);
+    EXPECT_LT(Vector3::Distance(ai->transform().position(), start), 30);
+}
+
 TEST_F(VehicleTest, ASemiFollowingBotGoesForThePlayerJustAhead) {
     WaypointsContainer* track = MakeStadium(scene(), 200, 30);
     // The player's truck stands 25 m ahead, off to the right of the line.

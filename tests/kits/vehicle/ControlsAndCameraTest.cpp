@@ -13,6 +13,7 @@
 
 using engine::Vector3;
 using namespace vehicle;
+using vehicle::testing::MakeStadium;
 using vehicle::testing::MakeTruck;
 using vehicle::testing::VehicleTest;
 
@@ -93,6 +94,28 @@ TEST_F(VehicleTest, KeyboardModifiersSeeThePlayersInputs) {
     });
     Seconds(3);
     EXPECT_LT(car->speed(), 6);
+}
+
+TEST_F(VehicleTest, AnAutopilotOnThePlayersTruckKeepsToTheSameModifiers) {
+    WaypointsContainer* track = MakeStadium(scene(), 200, 30);
+    CarController* car = PlayerTruck();
+    auto* autopilot = car->gameObject().AddComponent<AIController>();
+    autopilot->waypointsContainer = track;
+    CarController* bot = MakeTruck(scene(), "Bot", {6, 0.3f, 0}, 0, 120, true);
+    bot->gameObject().GetComponent<AIController>()->waypointsContainer = track;
+    Seconds(3);
+    ASSERT_GT(car->speed(), 20);
+    auto autoBrake = [](CarController& c, DriverInputs& in) {
+        if (c.speed() > 5) {
+            in.throttle = 0;
+            in.brake = 1;
+        }
+    };
+    car->playerInputModifiers.Subscribe(autoBrake);
+    bot->playerInputModifiers.Subscribe(autoBrake);
+    Seconds(3);
+    EXPECT_LT(car->speed(), 6) << "the player's truck brakes whoever drives it";
+    EXPECT_GT(bot->speed(), 20) << "a bot is not the player";
 }
 
 TEST_F(VehicleTest, CameraChasesCyclesItsViewsAndTellsTheHood) {

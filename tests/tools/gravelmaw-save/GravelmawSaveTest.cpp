@@ -86,6 +86,8 @@ TEST(SaveJson, RefusesWhatItCannotMeanExactly) {
       {R"({"CarsList": [{"ID": 1}, {"Speed": "fast"}]})", "\"CarsList[1].Speed\": expected a number"},
       {R"({"envioronmentList": [{"Locked": true}]})", "\"envioronmentList[0].Locked\": unknown member"},
       {R"({"playerName": 7})", "\"playerName\": expected a string"},
+      {R"({"CarsList": [{"Speed": 1e300}]})", "\"CarsList[0].Speed\": outside the range of a float"},
+      {R"({"BestTime": [1500, -3.5e38]})", "\"BestTime[1]\": outside the range of a float"},
       {R"([1, 2])", "expected an object"},
   };
   for (const auto& c : cases) {
@@ -101,6 +103,12 @@ TEST(SaveJson, RefusesWhatItCannotMeanExactly) {
   PlayerDataSerializeable expected;
   expected.Rank = 4;
   EXPECT_EQ(partial, expected);
+  // Lists and strings may be null, as the file format (and the .NET serialiser) has them.
+  const PlayerDataSerializeable nulls = SaveJson::FromJson(nlohmann::ordered_json::parse(
+      R"({"CarsList": null, "envioronmentList": null, "BestTime": null, "playerName": null, "countryCode": null})"));
+  PlayerDataSerializeable empty;
+  empty.playerName = "";
+  EXPECT_EQ(nulls, empty);
 }
 
 TEST(GravelmawSaveTool, WriteThenDumpGivesTheSameRecord) {

@@ -1,0 +1,67 @@
+#pragma once
+// Runs the game executable headless and reads what it printed and saved.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace headless_run {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    std::vector<std::string> lines;
+};
+
+inline GameRun Execute(const std::string& command) {
+    GameRun run;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
+    int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+    return run;
+}
+
+inline std::filesystem::path FreshDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("gravelmaw-headless-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+inline GameRun Play(const std::string& args, const std::filesystem::path& dataDir) {
+    return Execute(std::string(GRAVELMAW_EXE) + " --headless " + args + " --data-dir " + dataDir.string());
+}
+
+inline nlohmann::json Save(const std::filesystem::path& dataDir) {
+    GameRun dump = Execute(std::string(GRAVELMAW_SAVE_EXE) + " dump " + (dataDir / "GameState.Gd").string());
+    return nlohmann::json::parse(dump.output, nullptr, false);
+}
+
+inline std::vector<std::string> ResultRows(const GameRun& run) {
+    std::vector<std::string> rows;
+    std::regex row(R"(^  [0-9]+\. .+ \(.*\) -?[0-9]+$)");
+    for (const auto& l : run.lines)
+        if (std::regex_match(l, row)) rows.push_back(l);
+    return rows;
+}
+
+// Everything but the wall time and where the save went.
+inline std::string GameOutput(const GameRun& run) {
+    std::string out;
+    for (const auto& l : run.lines)
+        if (l.rfind("saved:", 0) != 0 && l.rfind("match over:", 0) != 0) out += l + "\n";
+    return out;
+}
+
+}  // namespace headless_run
