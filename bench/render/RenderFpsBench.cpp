@@ -20,6 +20,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "FrameWork.h"
 #include "ProcessCpu.h"
 #include "render/RenderSystem.h"
 #include "render/WindowedRunner.h"
@@ -109,9 +110,7 @@ int main(int argc, char** argv) {
     o.shadows = shadows;
     o.timePasses = profile;
     o.screenshot = shot;
-    double drawMs = 0;
     render::RenderSystem::FrameStats passes;
-    int drawCalls = 0;
     std::vector<double> perSecond;  // frames drawn in each whole second
     auto secondStart = std::chrono::steady_clock::now();
     int framesThisSecond = 0;
@@ -135,24 +134,7 @@ int main(int argc, char** argv) {
         Vector3 player = arena.trucks[0]->transform().position();
         arena.camera->transform().setPosition(player + Vector3{0, 5, -12});
         arena.camera->transform().LookAt(player + Vector3{0, 1.2f, 8});
-        if (auto* system = Engine::get().FindSystem<render::RenderSystem>()) {
-            const auto& f = system->lastFrame();
-            drawMs += f.milliseconds;
-            drawCalls = f.drawCalls;
-            passes.shadows += f.shadows;
-            passes.clear += f.clear;
-            passes.opaque += f.opaque;
-            passes.sky += f.sky;
-            passes.overlays += f.overlays;
-            passes.interface += f.interface;
-            passes.shadowTriangles += f.shadowTriangles;
-            passes.sceneFragments += f.sceneFragments;
-            passes.sceneTriangles += f.sceneTriangles;
-            passes.sceneKept += f.sceneKept;
-            passes.shadowStillRedraws += f.shadowStillRedraws;
-            passes.shadowMovers += f.shadowMovers;
-            passes.interfaceFragments += f.interfaceFragments;
-        }
+        if (auto* system = Engine::get().FindSystem<render::RenderSystem>()) AddFrame(passes, system->lastFrame());
     };
     render::WindowedStats stats;
     int result = render::RunWindowed(o, &stats);
@@ -161,7 +143,7 @@ int main(int argc, char** argv) {
     std::printf("1280x720, 3 trucks + HUD, shadows %s, sound %s: %lld frames in %.2f s = %.1f fps (median of each "
                 "second %.1f); %.2f ms drawing a frame, %d draw calls\n",
                 shadows ? "on" : "off", sound ? "on" : "off", stats.frames, stats.seconds, stats.framesPerSecond,
-                Median(perSecond), drawMs / static_cast<double>(stats.frames ? stats.frames : 1), drawCalls);
+                Median(perSecond), passes.milliseconds / static_cast<double>(stats.frames ? stats.frames : 1), passes.drawCalls);
     if (stats.frames > kWarmUp)
         std::printf("CPU time (all threads): %.2f ms a frame\n", (cpuTo - cpuFrom) / static_cast<double>(stats.frames - kWarmUp));
     if (profile) {
@@ -170,12 +152,7 @@ int main(int argc, char** argv) {
                     "see-through and particles %.2f, interface %.2f\n",
                     passes.shadows / n, passes.clear / n, passes.opaque / n, passes.sky / n, passes.overlays / n,
                     passes.interface / n);
-        std::printf("work a frame: %.0f scene pixels shaded (%.0f in front), %.0f interface pixels, %.0f scene triangles, %.0f "
-                    "shadow-map triangles; the shadow map's still layer drawn %d times, %.1f moving things over it a frame\n",
-                    static_cast<double>(passes.sceneFragments) / n, static_cast<double>(passes.sceneKept) / n,
-                    static_cast<double>(passes.interfaceFragments) / n,
-                    static_cast<double>(passes.sceneTriangles) / n, static_cast<double>(passes.shadowTriangles) / n,
-                    passes.shadowStillRedraws, static_cast<double>(passes.shadowMovers) / n);
+        PrintWork(passes, n);
     }
     return 0;
 }

@@ -31,6 +31,7 @@
 #include "render/RenderSystem.h"
 #include "render/WindowedRunner.h"
 
+#include "FrameWork.h"
 #include "ProcessCpu.h"
 
 namespace {
@@ -94,23 +95,7 @@ int main(int argc, char** argv) {
         cpuTo = ProcessCpuMs();
         if (frame <= o.frames - measured) return;
         ++timedFrames;
-        if (auto* system = engine::Engine::get().FindSystem<render::RenderSystem>()) {
-            const auto& f = system->lastFrame();
-            sum.milliseconds += f.milliseconds;
-            sum.drawCalls = f.drawCalls;
-            sum.shadows += f.shadows;
-            sum.opaque += f.opaque;
-            sum.sky += f.sky;
-            sum.overlays += f.overlays;
-            sum.interface += f.interface;
-            sum.shadowTriangles += f.shadowTriangles;
-            sum.sceneFragments += f.sceneFragments;
-            sum.sceneTriangles += f.sceneTriangles;
-            sum.sceneKept += f.sceneKept;
-            sum.shadowStillRedraws += f.shadowStillRedraws;
-            sum.shadowMovers += f.shadowMovers;
-            sum.interfaceFragments += f.interfaceFragments;
-        }
+        if (auto* system = engine::Engine::get().FindSystem<render::RenderSystem>()) AddFrame(sum, system->lastFrame());
     };
     render::WindowedStats stats;
     int result = render::RunWindowed(o, &stats);
@@ -123,12 +108,6 @@ int main(int argc, char** argv) {
     if (o.timePasses)
         std::printf("passes (ms a frame): shadows %.2f, solid %.2f, sky %.2f, see-through %.2f, interface %.2f\n",
                     sum.shadows / n, sum.opaque / n, sum.sky / n, sum.overlays / n, sum.interface / n);
-    if (o.timePasses)
-        std::printf("work a frame: %.0f scene pixels shaded (%.0f in front), %.0f interface pixels, %.0f scene triangles, %.0f "
-                    "shadow-map triangles; the shadow map's still layer drawn %d times, %.1f moving things over it a frame\n",
-                    static_cast<double>(sum.sceneFragments) / n, static_cast<double>(sum.sceneKept) / n,
-                    static_cast<double>(sum.interfaceFragments) / n,
-                    static_cast<double>(sum.sceneTriangles) / n, static_cast<double>(sum.shadowTriangles) / n,
-                    sum.shadowStillRedraws, static_cast<double>(sum.shadowMovers) / n);
+    if (o.timePasses) PrintWork(sum, n);
     return result;
 }
