@@ -25,7 +25,9 @@ content = os.path.join(work, "content")
 os.makedirs(content)
 track = json.load(open(os.path.join(here, "../../content/data/stadium.json")))
 track.update({"laps": 1, "waypointsPerLap": 8, "centerLine": {"stadium": {"straight": 70, "radius": 28}}})
-json.dump(track, open(os.path.join(content, "stadium.json"), "w"))
+# every track the online rotation loads is the same short oval, whichever arena a room gets
+for file in ("stadium.json", "docks.json", "summit.json", "canyon.json"):
+    json.dump(track, open(os.path.join(content, file), "w"))
 env = dict(os.environ, GRAVELMAW_CONTENT_DIR=content)
 
 address = "127.0.0.1:%d" % free_port()
