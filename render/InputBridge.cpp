@@ -91,13 +91,24 @@ std::optional<KeyCode> InputBridge::KeyFor(int sc) {
     }
 }
 
-InputBridge::~InputBridge() { closeController(); }
+InputBridge::~InputBridge() {
+    closeController();
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
+}
 
 void InputBridge::Start() {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_StartTextInput();
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
         if (SDL_IsGameController(i)) openController(i);
+    openAccelerometer();
+}
+
+// A desktop seldom has one; tilt steering then follows the mouse instead.
+void InputBridge::openAccelerometer() {
+    if (!SDL_WasInit(SDL_INIT_SENSOR) && SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+    for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
 }
 
 void InputBridge::openController(int deviceIndex) {
@@ -154,6 +165,23 @@ bool InputBridge::Feed(const SDL_Event& e, const Window& window) {
         }
         case SDL_MOUSEWHEEL:
             Input::FeedScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // fingers come as shares of the window
+            engine::Vector2 at{e.tfinger.x * static_cast<float>(window.drawableWidth()),
+                               (1 - e.tfinger.y) * static_cast<float>(window.drawableHeight())};
+            auto phase = e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                       : e.type == SDL_FINGERUP   ? engine::TouchPhase::Ended
+                                                  : engine::TouchPhase::Moved;
+            Input::FeedTouch(static_cast<int>(e.tfinger.fingerId), phase, at);
+            return true;
+        }
+        case SDL_SENSORUPDATE:
+            if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
+                Input::FeedAcceleration(engine::Vector3{e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]} /
+                                        SDL_STANDARD_GRAVITY);
             return true;
         case SDL_CONTROLLERDEVICEADDED:
             openController(e.cdevice.which);

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -124,7 +125,7 @@ unsigned SceneRenderer::variantOf(const Item& item, const Frame& frame) const {
     if (m.texture) v |= kTexture;
     if (m.unlit) return v | kUnlit;
     // A surface wholly off the shadow map is never shaded by it: it skips the look-ups.
-    if (shadowsReady_ && shadowMap_.Covers(item.centre, item.radius)) v |= kShadows;
+    if (shadowsOn_ && shadowMap_.Covers(item.centre, item.radius)) v |= kShadows;
     if (frame.pointCount > 0) v |= kPointLights;
     return v;
 }
@@ -145,7 +146,7 @@ void SceneRenderer::collect(const CameraView& view) {
     casters_.clear();
     const engine::RenderSettings* air = engine::RenderSettings::active();
     if (!air) air = &engine::RenderSettings::defaults();
-    const float fog = air->fog ? air->fogDensity : 0;
+    const float fog = air->fog && !lowQuality_ ? air->fogDensity : 0;
     const glm::vec3 eye = ViewMath::ToGlm(view.position);
     for (engine::MeshRenderer* r : engine::MeshRenderer::ActiveRenderers()) {
         MeshCache::Drawable d = meshes_.For(*r);
@@ -161,7 +162,7 @@ void SceneRenderer::collect(const CameraView& view) {
         // Distance to the nearest point of the bounds, so big things (the ground) count as near.
         Item item{r, d.gpu, model, centre, radius, std::max(glm::length(centre - eye) - radius, 0.0f), 0, d.facesDoubled};
         // Things out of sight still cast shadows into it.
-        if (shadowsReady_ && castsShadow(*r) && shadowMap_.Covers(centre, radius)) casters_.push_back(item);
+        if (shadowsOn_ && castsShadow(*r) && shadowMap_.Covers(centre, radius)) casters_.push_back(item);
         if (!visible(view, centre, radius, fog)) continue;
         (r->material.transparent ? transparent_ : opaque_).push_back(item);
     }
@@ -177,7 +178,10 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     Frame frame;
     frame.air = engine::RenderSettings::active();
     if (!frame.air) frame.air = &engine::RenderSettings::defaults();
-    frame.fogDensity = frame.air->fog ? std::max(frame.air->fogDensity, 0.0f) : 0;
+    // The lowest quality level draws without shadows and fog.
+    lowQuality_ = engine::QualitySettings::GetQualityLevel() == engine::QualitySettings::kLowest;
+    shadowsOn_ = shadowsReady_ && !lowQuality_;
+    frame.fogDensity = frame.air->fog && !lowQuality_ ? std::max(frame.air->fogDensity, 0.0f) : 0;
     if (engine::Light* sun = engine::Light::sun()) {
         frame.towardsSun = -sun->transform().forward();
         frame.sunColor = rgb(sun->color) * sun->intensity;
@@ -196,7 +200,7 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
         ++frame.pointCount;
     }
 
-    if (shadowsReady_) aimShadows(frame, view);
+    if (shadowsOn_) aimShadows(frame, view);
     collect(view);
     drawnRenderers_ = static_cast<int>(opaque_.size() + transparent_.size());
 
@@ -206,7 +210,7 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     if (options_.timePasses) shadowCounter_.Begin();
     stillRedrawn_ = false;
     shadowMovers_ = 0;
-    if (shadowsReady_) drawShadows(width, height);
+    if (shadowsOn_) drawShadows(width, height);
     if (options_.timePasses) shadowCounter_.End();
     markPass(times_.shadows);
     if (options_.timePasses) pictureCounter_.Begin();
@@ -326,7 +330,7 @@ void SceneRenderer::drawShadows(int width, int height) {
 void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const CameraView& view) {
     const engine::RenderSettings& air = *frame.air;
     s.SetMatrix4("uViewProj", glm::value_ptr(view.viewProjection));
-    glm::mat4 shadow = shadowsReady_ ? shadowMap_.textureMatrix() : glm::mat4(1);
+    glm::mat4 shadow = shadowsOn_ ? shadowMap_.textureMatrix() : glm::mat4(1);
     s.SetMatrix4("uShadowMatrix", glm::value_ptr(shadow));
     s.Set("uShadowTexel", shadowsReady_ ? shadowMap_.texelSize() : 0.0f);
     s.Set("uSunDir", frame.towardsSun.x, frame.towardsSun.y, frame.towardsSun.z);
@@ -361,7 +365,7 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
             return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
         });
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowsReady_ ? shadowMap_.texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     ShaderProgram* s = nullptr;
     unsigned current = kVariants;

@@ -113,6 +113,9 @@ private:
     std::vector<Item> casters_;  // everything that casts into the shadow map this frame
     std::unordered_map<const engine::MeshRenderer*, Motion> motion_;
     std::unordered_map<const engine::MeshRenderer*, Pose> stillLayer_;  // what the still layer holds
+    // This frame's quality: the lowest level leaves out shadows and fog.
+    bool lowQuality_ = false;
+    bool shadowsOn_ = false;
     std::unique_ptr<ShaderProgram> meshShaders_[kVariants];
     unsigned shaderFrame_[kVariants] = {};  // the frame each variant last got its frame uniforms
     unsigned frameNumber_ = 0;

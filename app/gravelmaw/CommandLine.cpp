@@ -23,8 +23,11 @@ bool CommandLine::IsOnlineMode(const std::string& mode) {
 const char* CommandLine::Usage() {
     return "usage: gravelmaw [--headless] [--frames N] [--data-dir DIR] [--seed N]\n"
            "                 [--mode single-race|time-trial|levels|multiplayer-race|last-man|demolition]\n"
-           "                 [--arena N] [--level N] [--name NAME] [--server HOST:PORT] [--screenshot FILE]\n"
-           "  --headless      play without a window (text output)\n"
+           "                 [--arena N] [--level N] [--name NAME] [--test-unlock] [--server HOST:PORT]\n"
+           "                 [--screenshot FILE]\n"
+           "  --headless      play without a window (text output): the menus are walked as a\n"
+           "                  player would, a step a line; a gate of the menus (rank, a locked\n"
+           "                  arena or level, no connection) stops with its reason, status 2\n"
            "  --frames N      run N frames, then quit\n"
            "  --data-dir DIR  keep the save file and settings in DIR\n"
            "  --seed N        seed the random source, so a run can be repeated\n"
@@ -33,6 +36,8 @@ const char* CommandLine::Usage() {
            "  --arena N       arena 1-4 for single race and time trial (default 1)\n"
            "  --level N       level 1-15 for the levels mode (default 1)\n"
            "  --name NAME     the player's name, as typed into the name panel (kept in the save)\n"
+           "  --test-unlock   tap the menu's hidden test spot 51 times first: rank 10, 50000 gold\n"
+           "                  and 50000 cash, so every mode and arena opens\n"
            "  --server H:P    the room server for online play (default: the setting\n"
            "                  GRAVELMAW_SERVER, else 127.0.0.1:5055)\n"
            "  --screenshot F  write what the window shows at the end as a PNG\n";
@@ -79,6 +84,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--name") {
             if (!value(cl.name)) break;
             if (cl.name.empty()) cl.error = "--name takes a name";
+        } else if (a == "--test-unlock") {
+            cl.testUnlock = true;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) break;
         } else if (a == "--server") {

@@ -11,6 +11,7 @@ struct CommandLine {
     std::optional<unsigned> seed;
     std::string mode;         // --mode M ("" : single race)
     std::string name;         // --name NAME ("" : the saved name)
+    bool testUnlock = false;  // --test-unlock: the menu's hidden test spot first (rank 10, gold and cash)
     int arena = 1;
     int level = 1;
     std::string screenshot;   // --screenshot FILE (windowed runs)

@@ -5,6 +5,7 @@
 
 #include "content/scenes/ArenaScene.h"
 #include "content/scenes/DemolitionClock.h"
+#include "engine/core/Application.h"
 #include "game/core/MConstants.h"
 #include "kits/ads/AdSettings.h"
 #include "kits/games/GamesSettings.h"
@@ -36,6 +37,17 @@ bool ApplyGameSettings(std::string& error) {
             return false;
         }
         content::SetDemolitionSeconds(s);
+    }
+    if (const char* network = setting("GRAVELMAW_NETWORK")) {
+        const std::string n = network;
+        using R = engine::NetworkReachability;
+        if (n == "lan") engine::Application::setInternetReachability(R::ReachableViaLocalAreaNetwork);
+        else if (n == "carrier") engine::Application::setInternetReachability(R::ReachableViaCarrierDataNetwork);
+        else if (n == "none") engine::Application::setInternetReachability(R::NotReachable);
+        else {
+            error = "GRAVELMAW_NETWORK takes lan, carrier or none, not \"" + n + "\"";
+            return false;
+        }
     }
     // the advert networks and the games service: their files in the data directory, then
     // GRAVELMAW_ADS and GRAVELMAW_GAMES

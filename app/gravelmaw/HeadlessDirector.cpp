@@ -1,6 +1,7 @@
 #include "app/gravelmaw/HeadlessDirector.h"
 
 #include "app/gravelmaw/Autopilot.h"
+#include "app/gravelmaw/MenuWalk.h"
 #include "content/scenes/LevelsScene.h"
 
 #include <algorithm>
@@ -23,9 +24,7 @@
 #include "game/lobby/MultiInfoPanel.h"
 #include "game/lobby/MultiLobbyPanel.h"
 #include "game/lobby/PlayerListEntry.h"
-#include "game/lobby/PlayerNameHandler.h"
 #include "content/scenes/MenuScene.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/hud/HudMenuManager.h"
 #include "game/lobby/CountriesFlags.h"
@@ -35,7 +34,6 @@
 #include "game/results/EndGameModal.h"
 #include "game/results/GameOverMenuManager.h"
 #include "game/results/LeaderboardElement.h"
-#include "kits/analytics/Analytics.h"
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/AIController.h"
 #include "kits/vehicle/CarController.h"
@@ -64,123 +62,80 @@ bool HeadlessDirector::ParseMode(const std::string& text, Mode& mode) {
     return true;
 }
 
-std::string HeadlessDirector::ArenaScene(int arena) {
-    switch (arena) {
-        case 1: return "StadiumRaceTrack";
-        case 2: return "GreenRaceTrack";
-        case 3: return "Track01_Mobile";
-        case 4: return "Race_Track_02-2";
-        default: return "";
+HeadlessDirector::HeadlessDirector() = default;
+HeadlessDirector::~HeadlessDirector() = default;
+
+int HeadlessDirector::MenuNumber(Mode mode) {
+    switch (mode) {
+        case Mode::MultiplayerRace: return 1;
+        case Mode::SingleRace: return 2;
+        case Mode::LastMan: return 3;
+        case Mode::TimeTrial: return 4;
+        case Mode::Demolition: return 5;
+        case Mode::Levels: return 6;
     }
+    return 2;
 }
 
 void HeadlessDirector::Start() {
-    if (mode == Mode::Levels && !levelIsOpen()) {
+    if (!scene.empty()) {
+        startNamedScene();
+        return;
+    }
+    MenuWalk::Choice choice;
+    choice.mode = MenuNumber(mode);
+    choice.arena = arena;
+    choice.level = level;
+    choice.playerName = playerName;
+    choice.testUnlock = testUnlock;
+    walk_ = std::make_unique<MenuWalk>(choice, print);
+}
+
+// The menus, one step a frame, until the lobby panel has the match in hand.
+void HeadlessDirector::walkTheMenus() {
+    switch (walk_->Step()) {
+        case MenuWalk::State::Walking: return;
+        case MenuWalk::State::HandedOver: handedOver(); return;
+        case MenuWalk::State::Stopped: finish(kStoppedByTheMenus); return;
+        case MenuWalk::State::Failed: finish(1); return;
+    }
+}
+
+// A race scene no menu offers (the tracks beside the arena cards): started the way a card
+// starts its arena, with the single race's choices, straight through the lobby's offline start.
+void HeadlessDirector::startNamedScene() {
+    MultiLobbyPanel* lobby = MultiLobbyPanel::Instance.get();
+    if (!lobby || !engine::SceneManager::Has(scene)) {
+        print("no scene " + scene + " in this build");
         finish(1);
         return;
     }
-    chooseMode();
-    enterName();
-    startThroughLobby();
-}
-
-// The level ladder starts only levels that exist and are unlocked.
-bool HeadlessDirector::levelIsOpen() {
-    if (level < 1 || level > content::LevelCount()) {
-        print("no level " + std::to_string(level) + ": the ladder has levels 1 to " + std::to_string(content::LevelCount()));
-        return false;
-    }
-    auto* data = save();
-    if (data && level > data->LastUnlockedLevel) {
-        print("level " + std::to_string(level) + " is locked: the ladder is open up to level " +
-              std::to_string(data->LastUnlockedLevel));
-        return false;
-    }
-    return true;
-}
-
-// What the mode menu, then the arena menu or the level ladder, set for the choice.
-void HeadlessDirector::chooseMode() {
-    auto* data = save();
     MultiPlayerGame::isTimeTrial = mode == Mode::TimeTrial;
-    MultiPlayerGame::isDemolition = mode == Mode::Demolition;
-    MultiPlayerGame::isLastManStandingMode = mode == Mode::LastMan;
-    MultiPlayerGame::isLevelMode = mode == Mode::Levels;
-    const char* name = "SingleRace";
-    int menuMode = 2;
-    switch (mode) {
-        case Mode::SingleRace: break;
-        case Mode::TimeTrial: name = "TimeTrial"; menuMode = 4; break;
-        case Mode::Levels: name = "Levels"; menuMode = 6; break;
-        case Mode::MultiplayerRace: name = "MultiPlayerRace"; menuMode = 1; break;
-        case Mode::LastMan: name = "LastMan"; menuMode = 3; break;
-        case Mode::Demolition: name = "Demolition"; menuMode = 5; break;
-    }
-    if (mode == Mode::Levels) {
-        MConstants::CurrentGameMode = MConstants::LEVEL;
-        MConstants::CurrentLevelNumber = level;
-        MConstants::isTimeStart = false;
-        if (data) data->currentSelectLevel = level;
-        levelsToLoad_ = MConstants::Env_1;
-    } else {
-        MConstants::CurrentLevelNumber = 1;
-        if (online()) MConstants::CurrentGameMode = MConstants::MULTI_PLAYER;
-        else if (data) data->CurrentEnvironment = arena;
-        levelsToLoad_ = online() ? "" : scene.empty() ? ArenaScene(arena) : scene;
-    }
-    if (data) data->CurrentMode = menuMode;
-    analytics::Analytics::CustomEvent("GameMode", {{"Mode", name}});
-    if (data) {
+    MultiPlayerGame::isDemolition = MultiPlayerGame::isLevelMode = MultiPlayerGame::isLastManStandingMode = false;
+    MConstants::CurrentLevelNumber = 1;
+    print("scene: " + scene + " (no menu offers it: started directly)");
+    lobby->levelsToLoad = scene;
+    lobby->OnOffLineButtonClicked();
+    handedOver();
+}
+
+// The balances the match's rewards are counted from (after any unlock the walk paid for).
+void HeadlessDirector::handedOver() {
+    handedOver_ = true;
+    if (auto* data = save()) {
         goldBefore_ = data->PlayerGold;
         cashBefore_ = data->PlayerCash;
         xpBefore_ = data->xpoints;
         unlockedBefore_ = data->LastUnlockedLevel;
     }
-}
-
-// The name goes in the way a player gives it: typed into the name panel and confirmed.
-void HeadlessDirector::enterName() {
-    auto* lobby = MultiLobbyPanel::Instance.get();
-    if (playerName.empty() || !lobby || !lobby->setNamePanel) return;
-    lobby->showNamePanel(true);
-    auto* handler = lobby->setNamePanel->GetComponent<PlayerNameHandler>();
-    if (handler && handler->m_NameInput) {
-        handler->m_NameInput->setText(playerName);
-        handler->OnNameChanged();
-    }
-    lobby->showNamePanel(false);
-}
-
-// The lobby panel takes it from here: its online start (connect, join or create a room, ready
-// marks, the master's scene load) or its offline start (the offline room and the scene load).
-void HeadlessDirector::startThroughLobby() {
-    auto* lobby = MultiLobbyPanel::Instance.get();
-    if (!lobby) {
-        print("the menu scene has no lobby panel");
-        finish(1);
-        return;
-    }
-    if (online()) {
-        print("connecting to the room server at " + room().server().ToString() + " as " + MultiPlayerGame::getPlayerName());
-        lobby->OnLoginButtonClicked();
-        return;
-    }
-    // an arena plays once the game's content registers its scene
-    if (levelsToLoad_.empty() || !engine::SceneManager::Has(levelsToLoad_)) {
-        print("no scene for arena " + std::to_string(arena) +
-              (levelsToLoad_.empty() ? ": arenas are numbered 1 to 4"
-                                     : ": \"" + levelsToLoad_ + "\" is not in this build"));
-        finish(1);
-        return;
-    }
-    lobby->levelsToLoad = levelsToLoad_;
-    lobby->OnOffLineButtonClicked();
+    if (online()) print("connecting to the room server at " + room().server().ToString() + " as " + MultiPlayerGame::getPlayerName());
 }
 
 void HeadlessDirector::finish(int code) {
     exitCode_ = code;
     finished_ = true;
-    if (quitWhenDone || code != 0) engine::Application::Quit();
+    // In a window a gate of the menus leaves the player on its popup, in the menus.
+    if (quitWhenDone || (code != 0 && code != kStoppedByTheMenus)) engine::Application::Quit();
 }
 
 void HeadlessDirector::Update() {
@@ -188,6 +143,7 @@ void HeadlessDirector::Update() {
     const std::string& scene = engine::SceneManager::GetActiveSceneName();
     if (content::IsMenuScene(scene)) {
         if (inMatch_) backInMenu();
+        else if (!handedOver_) walkTheMenus();
         else lobbyFrame();
         return;
     }

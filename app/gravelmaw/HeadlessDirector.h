@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -9,15 +10,18 @@
 
 class DemoGameManagers;
 class GameOverMenuManager;
+class MenuWalk;
 
-// Plays one match without a window: makes the choices the mode and arena menus would make,
-// hands over to the lobby panel (its offline start, or for the online modes its online start
-// and the room's ready marks), lets the autopilot drive, prints a line per second of game
-// time, then the results, and quits.
+// Plays one match without a window: walks the menus as a player would (garage, mode, arena or
+// level, or the lobby for the online modes), lets the lobby panel take it from there (its
+// offline start, or online its room and ready marks), lets the autopilot drive, prints a line
+// per second of game time, then the results, and quits. A gate of the menus (rank, locked
+// arena without the gold, locked level, no connection) ends the run with status 2.
 class HeadlessDirector : public rooms::RoomCallbacks {
 public:
     enum class Mode { SingleRace, TimeTrial, Levels, MultiplayerRace, LastMan, Demolition };
     // Exit statuses besides 0 (done) and 1 (did not finish).
+    static constexpr int kStoppedByTheMenus = 2;
     static constexpr int kServerUnreachable = 3;
     static constexpr int kConnectionLost = 4;
     static bool ParseMode(const std::string& text, Mode& mode);
@@ -31,7 +35,11 @@ public:
     bool autopilot = true;  // false: the player drives (a window without --frames)
     bool statusLines = true;  // a line a second while the match runs (headless runs only)
     std::string playerName;  // typed into the name panel before the start ("" keeps the saved name)
+    bool testUnlock = false;  // the hidden test spot 51 times before anything else
     bool quitWhenDone = true;  // false: the game stays in the menu after the match (a window)
+
+    HeadlessDirector();
+    ~HeadlessDirector() override;
 
     void Start() override;
     void Update() override;
@@ -41,14 +49,15 @@ public:
     bool online() const { return IsOnline(mode); }
     static bool IsOnline(Mode mode) { return mode == Mode::MultiplayerRace || mode == Mode::LastMan || mode == Mode::Demolition; }
     double matchGameSeconds() const { return matchEnd_ - matchStart_; }
-
-    // The scene of an arena number (1-4), or "" for another number.
-    static std::string ArenaScene(int arena);
+    // Whether a match scene was entered (a run the menus stopped has none).
+    bool playedAMatch() const { return inMatch_; }
+    // The mode menu's number of a mode (1 multiplayer race ... 6 levels).
+    static int MenuNumber(Mode mode);
 
 private:
-    void chooseMode();
-    void enterName();
-    void startThroughLobby();
+    void walkTheMenus();
+    void startNamedScene();
+    void handedOver();
     void lobbyFrame();
     void printLobby();
     void backInMenu();
@@ -61,15 +70,15 @@ private:
     void printResults();
     void printSaved();
     void attachAutopilot();
-    // Levels: the ladder's check, the race results panel and the gates passed.
-    bool levelIsOpen();
+    // Levels: the race results panel and the gates passed.
     static GameOverMenuManager* shownRaceResults();
     void printLevelResults(GameOverMenuManager& raceResults);
     static std::string checkpointStatus();
     static int shownPosition(const DemoGameManagers& manager);
     static std::string countryShown(const std::string& code);
 
-    std::string levelsToLoad_;
+    std::unique_ptr<MenuWalk> walk_;
+    bool handedOver_ = false;
     std::string matchScene_;
     bool inMatch_ = false;
     int exitCode_ = 1;

@@ -54,6 +54,7 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
     director->arena = cl.arena;
     director->level = cl.level;
     director->playerName = cl.name;
+    director->testUnlock = cl.testUnlock;
     director->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
     return director;
 }
@@ -113,6 +114,8 @@ int RunHeadless(const CommandLine& cl) {
         ++frame;
         if (online) PaceFrame(next);
     }
+    // a run the menus stopped before any match ends on its reason
+    if (director->finished() && !director->playedAMatch()) return director->exitCode();
     double game = director->finished() ? director->matchGameSeconds() : engine::Time::timeAsDouble();
     std::printf("match over: game time %.2f s, wall time %.2f s\n", game, wallSeconds());
     if (director->finished()) return director->exitCode();

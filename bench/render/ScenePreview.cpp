@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
         // --race2: arena 2 of the arena menu; --race=Race_Track_01: a race scene by name
         if (scene.size() > 7 && scene[6] == '=') director->scene = scene.substr(7);
         else if (scene.size() > 6) director->arena = std::atoi(scene.c_str() + 6);
+        director->testUnlock = true;  // arenas 2-4 cost more gold than a new save holds
     } else {
         engine::SceneManager::LoadScene(scene);
     }

@@ -20,6 +20,7 @@
 #include "game/lobby/MultiLobbyPanel.h"
 #include "game/lobby/PlayerListEntry.h"
 #include "game/lobby/PlayerNameHandler.h"
+#include "game/menus/MainMenuManager.h"
 
 namespace content {
 
@@ -64,11 +65,14 @@ MultiInfoPanel* buildInfoPopup(engine::Transform& canvas, MultiLobbyPanel& lobby
     return info;
 }
 
+// The name panel covers the screen: the player names the truck's driver before anything else.
 GameObject* buildNamePanel(engine::Transform& canvas, MultiLobbyPanel& lobby) {
-    GameObject* panel = Element(canvas, "SetNamePanel", kCentre, {0, 0}, {640, 300});
-    panel->AddComponent<engine::Image>()->color = kShade;
+    GameObject* panel = Fill(canvas, "SetNamePanel");
+    panel->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.66f);
     panel->AddComponent<engine::FocusScope>();
-    engine::Transform& t = panel->transform();
+    GameObject* box = Element(panel->transform(), "Box", kCentre, {0, 0}, {640, 300});
+    box->AddComponent<engine::Image>()->color = Color(0.09f, 0.1f, 0.13f, 0.98f);
+    engine::Transform& t = box->transform();
     Label(t, "Title", "YOUR NAME", 32, Color::white(), kTop, {0, -30}, {600, 50});
     GameObject* field = Element(t, "NameInput", kCentre, {0, 10}, {460, 64});
     field->AddComponent<engine::Image>()->color = kRowShade;
@@ -87,6 +91,7 @@ GameObject* buildNamePanel(engine::Transform& canvas, MultiLobbyPanel& lobby) {
     ok->onClick.Subscribe([h, lobbyRef] {
         if (h) h->OnNameChanged();
         if (lobbyRef) lobbyRef->showNamePanel(false);
+        if (auto* menu = MainMenuManager::Instance.get()) menu->RefreshData();  // the header shows the name
     });
     return panel;
 }

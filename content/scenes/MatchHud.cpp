@@ -155,6 +155,8 @@ MatchHud BuildMatchHud(engine::Scene& scene) {
     controller->m_AudioSource = Ref<engine::AudioSource>(canvas->AddComponent<engine::AudioSource>());
     canvas->AddComponent<KeyboardControls>();
     AddSpeedAndClock(*canvas);
+    // the on-screen pedals and steering, from the interface data
+    InterfaceBuilder::BuildFile(InterfaceBuilder::DataPath("hud/driving-controls.json"), &root);
 
     // loading screen over everything, and the results' parent
     GameObject* loading = Canvas(scene, "Loading Canvas", 50);

@@ -10,7 +10,7 @@
 #include "content/scenes/FlagStandIn.h"
 #include "content/scenes/GarageSet.h"
 #include "content/scenes/LobbyScreen.h"
-#include "content/scenes/QuickRaceStart.h"
+#include "content/scenes/MenuPictures.h"
 #include "content/ui/InterfaceBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
@@ -189,6 +189,9 @@ void buildInterface() {
             popup->SetActive(false);
             menu->subMenusList.emplace_back(popup);
         }
+    // popups of their own, outside the numbered list (the rating prompt)
+    for (const auto& entry : manifest->value("overlays", json::array()))
+        buildEntry(entry, popups ? &popups->transform() : nullptr);
     GameObject* dialogs = InterfaceBuilder::Build((*manifest)["dialogCanvas"], nullptr, "menu/scene.json").root;
     if (GameObject* dialog = buildEntry((*manifest)["exitDialog"], dialogs ? &dialogs->transform() : nullptr)) {
         dialog->SetActive(false);
@@ -204,7 +207,6 @@ void buildMenuScene(engine::Scene& scene) {
     buildRivals(scene);
     GameObject* controller = scene.CreateGameObject("MenuController");
     controller->AddComponent<BackController>();
-    controller->AddComponent<QuickRaceStart>();
     BuildLobbyScreen(scene);  // its screen is the menus' lobby screen
     BuildGarageSet(scene);    // the hall behind the garage screen
     buildInterface();
@@ -219,6 +221,7 @@ void RegisterMenuScene() {
     RegisterLobbyTemplates();
     registerHelmets();
     registerSounds();
+    RegisterMenuPictures();
     // the match manager comes back to "UIscene", the pause panel to "UIScene": one scene
     engine::SceneManager::Register(kMenuSceneName, buildMenuScene);
     engine::SceneManager::Register(kMenuSceneOtherName, buildMenuScene);

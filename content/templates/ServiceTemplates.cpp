@@ -4,6 +4,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Debug.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/menus/LevelSelectionMenuManager.h"
 #include "game/menus/MenuServices.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/ResultsServices.h"
@@ -37,6 +38,24 @@ void WireMenuHooks() {
         AdsManager::isAddNitros = true;
         AdsManager::isUnLockLevel = false;
         if (AdsManager* m = Manager()) m->ShowRewardedAdd();
+    };
+    MenuServices::requestBanner = [] {
+        if (AdsManager* m = Manager()) m->RequestBanner();
+    };
+    MenuServices::isRewardedVideoReady = [] { return Manager() && Manager()->isAdReady(); };
+    MenuServices::isMenuAdReady = [] { return Manager() && Manager()->isMenuAdReadyToShow(); };
+    MenuServices::showMenuInterstitial = [] {
+        if (AdsManager* m = Manager()) m->showMenuInterstial();
+    };
+    // the level ladder's video: a level unlock, neither a revive nor nitro
+    MenuServices::showRewardedAdForLevelUnlock = [] {
+        AdsManager::isUnLockLevel = true;
+        AdsManager::isRevive = false;
+        AdsManager::isAddNitros = false;
+        if (AdsManager* m = Manager()) m->ShowRewardedAdd();
+    };
+    AdsHooks::unlockLevel = [] {
+        if (LevelSelectionMenuManager* ladder = LevelSelectionMenuManager::Instance.get()) ladder->UnlockLevel();
     };
     MenuServices::showLeaderBoard = [] {
         if (SocialManager* s = SocialManager::instance.get()) s->OnShowLeaderBoard();

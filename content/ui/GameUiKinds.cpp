@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "content/scenes/QuickRaceStart.h"
 #include "content/ui/GarageUiKinds.h"
+#include "content/ui/SelectionUiKinds.h"
 #include "content/ui/UiRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -135,9 +135,6 @@ void registerMenuCompanions() {
         .Field("Flag", &CountrySelector::Flag)
         .Field("CountryList", &CountrySelector::CountryList)
         .Field("flagMaterial", &CountrySelector::flagMaterial);
-    UiRegistry::Kind<QuickRaceStart>("QuickRaceStart")
-        .Field("arenaScene", &QuickRaceStart::arenaScene)
-        .Operation("StartSingleRace", &QuickRaceStart::StartSingleRace);
 }
 
 void registerWidgets() {
@@ -208,6 +205,7 @@ void RegisterGameUiKinds() {
     registerMainMenu();
     registerMenuCompanions();
     RegisterGarageUiKinds();
+    RegisterSelectionUiKinds();
 }
 
 }  // namespace content::ui

@@ -483,7 +483,8 @@ private:
         }
     }
 
-    // "Kind.Method" or {"call": "Kind.Method", "arg": value}.
+    // "Kind.Method" or {"call": "Kind.Method", "arg": value} (a list of them is listened to one
+    // by one).
     bool operation(const json& spec, const json& fallbackArg, const std::string& path, std::string& kind,
                    std::string& method, json& arg, bool& hasArg) {
         std::string call;

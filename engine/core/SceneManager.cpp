@@ -27,6 +27,8 @@ State& st() {
 
 void SceneManager::Register(const std::string& name, Builder builder) { st().builders[name] = std::move(builder); }
 
+void SceneManager::Unregister(const std::string& name) { st().builders.erase(name); }
+
 bool SceneManager::Has(const std::string& name) { return st().builders.count(name) > 0; }
 
 void SceneManager::LoadScene(const std::string& name) {

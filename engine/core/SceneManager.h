@@ -22,6 +22,8 @@ public:
     using Builder = std::function<void(Scene&)>;
 
     static void Register(const std::string& name, Builder builder);
+    // Takes a scene out of the build again (tests that stand in for a scene put it back).
+    static void Unregister(const std::string& name);
     static bool Has(const std::string& name);
     // Loads at the end of this frame: every object not kept across loads is destroyed, then the
     // builder creates the new scene's objects in order. An unknown name logs an error and the

@@ -63,6 +63,8 @@ struct InputState {
     Switches<kGamepadButtonCount> pad;
     std::array<float, kGamepadAxisCount> padAxes{};
     bool padConnected = false;
+    bool accelerometer = false;
+    Vector3 acceleration;
     std::string typedThisFrame;
     Vector2 mouse, mouseAtFrameStart, mouseDelta, scroll;
     std::vector<Touch> touches;
@@ -257,6 +259,17 @@ int Input::touchCount() { return static_cast<int>(state().touches.size()); }
 Touch Input::GetTouch(int i) {
     auto& t = state().touches;
     return i >= 0 && i < static_cast<int>(t.size()) ? t[static_cast<size_t>(i)] : Touch{};
+}
+
+bool Input::accelerometerPresent() { return state().accelerometer; }
+Vector3 Input::acceleration() { return state().acceleration; }
+
+void Input::FeedAcceleration(Vector3 g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) return;
+    feed([g] {
+        state().accelerometer = true;
+        state().acceleration = g;
+    });
 }
 
 bool Input::gamepadConnected() { return state().padConnected; }

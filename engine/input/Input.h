@@ -67,6 +67,11 @@ public:
     static int touchCount();
     static Touch GetTouch(int index);
 
+    // The device's accelerometer in g along the screen's axes (x right, y up; a phone lying flat
+    // reads (0, 0, -1)), present only where the platform reports one.
+    static bool accelerometerPresent();
+    static Vector3 acceleration();
+
     // The first gamepad.
     static bool gamepadConnected();
     static float GetGamepadAxis(GamepadAxis axis);
@@ -84,6 +89,8 @@ public:
     static void FeedGamepadConnected(bool connected);
     static void FeedGamepadAxis(GamepadAxis axis, float value);
     static void FeedGamepadButton(GamepadButton button, bool down);
+    // A reading of the accelerometer (which is then present), in g.
+    static void FeedAcceleration(Vector3 g);
 
     // For the interface layer: pointer presses and typed text since it last asked.
     static std::vector<PointerEvent> TakePointerEvents();

@@ -3,8 +3,9 @@
 
 #include "game/progress/PlayerDataController.h"
 
-// The save record as the garage and its popups read it: nothing while there is no save
-// controller, and nothing for a selection the record does not hold.
+// The save record as the garage, the selection menus and the popups read and save it: nothing
+// while there is no save controller (a menu shown before the save exists changes nothing), and
+// nothing for a selection the record does not hold.
 class GarageRecord {
 public:
     static PlayerDataSerializeable* Record() {

@@ -33,6 +33,8 @@ const bool registered = [] {
         MainMenuManager::Instance.reset();
         OutOfCashMenu::isCarBuy = false;
         OutOfCashMenu::isStoreBuy = false;
+        // (the hooks' own registration sits in a file nothing else may pull into a program)
+        MenuServices::Clear();
     });
     return true;
 }();

@@ -12,3 +12,11 @@ enum class MenuNames : std::int32_t {
 };
 
 inline constexpr int kMenuCount = 6;
+
+// The menu's name as the code spells it ("MODE_SELCT_MENU"), for logs and scripts.
+inline const char* MenuNameText(MenuNames menu) {
+    static const char* const names[kMenuCount] = {"MAIN_MENU",          "VEHICLE_MENU", "MODE_SELCT_MENU",
+                                                  "ENVIORNMENT_SELECTION", "MULTI_PLAYER", "LEVEL_SELECTION"};
+    auto i = static_cast<int>(menu);
+    return i >= 0 && i < kMenuCount ? names[i] : "?";
+}

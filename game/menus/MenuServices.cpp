@@ -14,5 +14,10 @@ void MenuServices::Clear() {
     advertManagerExists = nullptr;
     removeBanner = nullptr;
     showRewardedAdForNitros = nullptr;
+    requestBanner = nullptr;
+    isRewardedVideoReady = nullptr;
+    isMenuAdReady = nullptr;
+    showMenuInterstitial = nullptr;
+    showRewardedAdForLevelUnlock = nullptr;
     showLeaderBoard = nullptr;
 }

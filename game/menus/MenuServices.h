@@ -13,6 +13,17 @@ public:
     static inline std::function<bool()> advertManagerExists;
     static inline std::function<void()> removeBanner;
     static inline std::function<void()> showRewardedAdForNitros;
+    // A banner for the level ladder.
+    static inline std::function<void()> requestBanner;
+    // A rewarded video can be shown now (the nitro offer of the mode menu asks).
+    static inline std::function<bool()> isRewardedVideoReady;
+    // The mode menu's interstitial: ready, and shown.
+    static inline std::function<bool()> isMenuAdReady;
+    static inline std::function<void()> showMenuInterstitial;
+    // A rewarded video that unlocks the next level: the manager's purpose flags say "level
+    // unlock" (not a revive, not nitro) before it shows the video; when the video completes it
+    // calls the level ladder's UnlockLevel.
+    static inline std::function<void()> showRewardedAdForLevelUnlock;
     // The games service's leaderboard.
     static inline std::function<void()> showLeaderBoard;
 
@@ -20,6 +31,11 @@ public:
     static void RemoveBanner() {
         if (removeBanner) removeBanner();
     }
+    static void RequestBanner() {
+        if (requestBanner) requestBanner();
+    }
+    static bool RewardedVideoReady() { return isRewardedVideoReady && isRewardedVideoReady(); }
+    static bool MenuAdReady() { return isMenuAdReady && isMenuAdReady(); }
 
     static void Clear();
 };

@@ -26,3 +26,14 @@ enum class SubMenuNames : std::int32_t {
 };
 
 inline constexpr int kSubMenuCount = 19;
+
+// The popup's name as the code spells it ("RANK_INFO"), for logs and scripts.
+inline const char* SubMenuNameText(SubMenuNames popup) {
+    static const char* const names[kSubMenuCount] = {
+        "SETTING_MENU", "CAR_UNLOCK_POPUP", "CAR_UPGRADE_POPUP", "OUT_OF_CASH",   "ENV_UNLOCK_POPUP",
+        "LOADING",      "CONGRATS_POPUP",   "FREE_GOLD_POPUP",   "LEVEL_UP",      "NO_VIDEO_POPUP",
+        "VIEWING_AD",   "NO_INTERNET",      "RANK_INFO",         "OUT_OF_CASH_UPGRADE", "NITROS",
+        "STOREPANEL",   "STORECONGRATS",    "STORECONGRATSCASH", "LEVEL_UNLOCK_POPUP"};
+    auto i = static_cast<int>(popup);
+    return i >= 0 && i < kSubMenuCount ? names[i] : "?";
+}

@@ -176,6 +176,7 @@ TEST_F(GarageScene, TheTruckBoughtAndUpgradedInTheGarageDrivesTheNextRaceWithIts
 
     Press("RaceButton");
     Press("SingleRaceButton");
+    Press("Arena1");
     for (int i = 0; i < 600 && engine::SceneManager::GetActiveSceneName() != "StadiumRaceTrack"; ++i) Step();
     ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "StadiumRaceTrack");
     for (int i = 0; i < 600 && !VehicleKit::PlayerVehicleObject(); ++i) Step();

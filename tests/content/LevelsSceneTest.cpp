@@ -13,6 +13,7 @@
 
 #include "app/gravelmaw/Autopilot.h"
 #include "app/gravelmaw/HeadlessDirector.h"
+#include "game/combat/PlayerManager.h"
 #include "content/GameContent.h"
 #include "content/scenes/LevelsScene.h"
 #include "content/scenes/MenuScene.h"
@@ -213,6 +214,7 @@ protected:
         director->mode = HeadlessDirector::Mode::Levels;
         director->level = level;
         director->print = [this](const std::string& line) { lines.push_back(line); };
+        director->playerName = "Tester";  // typed into the name panel: no guest name drawn from the seed
         // level 1 is a sprint of a few hundred metres: well under two minutes of game time
         const double limit = engine::Time::timeAsDouble() + 120;
         while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < limit) {
@@ -332,9 +334,11 @@ TEST_F(LevelRace, LosingLevelOneStillPaysButUnlocksNothing) {
 
 TEST_F(LevelRace, TheLadderStartsOnlyLevelsThatAreOpen) {
     Play(2);
-    EXPECT_TRUE(director->finished());
-    EXPECT_NE(director->exitCode(), 0) << "nothing was played";
-    EXPECT_TRUE(Printed("level 2 is locked: the ladder is open up to level 1")) << Output();
+    ASSERT_TRUE(director->finished());
+    EXPECT_EQ(director->exitCode(), HeadlessDirector::kStoppedByTheMenus) << "a gate of the menus";
+    // (with a video ready, its popup adds that a video would open it)
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("stopped: level 2 is locked: the ladder is open up to level 1", 0), 0u) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName);
     lines.clear();
     engine::Application::ResetForTests();

@@ -35,6 +35,7 @@
 #include "game/match/DemoGameManagers.h"
 #include "game/match/EliminationModeController.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/menus/PromoButton.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/race/RaceHooks.h"
 #include "game/results/ResultsServices.h"
@@ -114,8 +115,14 @@ TEST_F(MenuScene, EveryScreenAndPopupIsBuiltFromTheDataWithItsCaption) {
     EXPECT_TRUE(menu->exitDialog && menu->customAdButton && menu->flagMaterial && menu->shareNotice);
     EXPECT_EQ(menu->helmetsSpriteList.size(), 4u);
     // every button offered does something: it calls an operation, or it is shown switched off
+    // (a promotion button takes its click when it is first shown, as the main menu's is)
     for (engine::Button* b : engine::CurrentScene().FindObjectsOfType<engine::Button>(true))
-        EXPECT_TRUE(!b->interactable || b->onClick.hasListeners()) << b->gameObject().name;
+        EXPECT_TRUE(!b->interactable || b->onClick.hasListeners() ||
+                    (b->gameObject().GetComponent<PromoButton>() && !b->gameObject().activeInHierarchy()))
+            << b->gameObject().name;
+    auto* promo = content::ui::InterfaceBuilder::FindNear(*menu->menusList[0], "PromoButton");
+    ASSERT_TRUE(promo && promo->activeInHierarchy());
+    EXPECT_TRUE(promo->GetComponent<engine::Button>()->onClick.hasListeners());
     // the bots' rival table and the saved code's entry on the first frame
     ASSERT_TRUE(RivalsCountryController::Instance);
     EXPECT_GT(RivalsCountryController::Instance->rivalCountryDataList.size(), 10u);
@@ -246,6 +253,8 @@ TEST_F(MenuScene, SingleRaceFromTheMenuLoadsTheStadiumBehindTheLoadingHint) {
     Press("DriveButton");
     Press("RaceButton");
     Press("SingleRaceButton");
+    EXPECT_EQ(menu->currentMenuName, M::ENVIORNMENT_SELECTION);
+    Press("Arena1");
     EXPECT_TRUE(Visible(menu->subMenusList[5])) << "the loading popup";
     EXPECT_FALSE(menu->isLeaveEnable);
     Step(30);

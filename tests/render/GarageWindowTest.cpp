@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/menus/VehicleMenuManager.h"
@@ -55,6 +56,8 @@ class GarageWindow : public MenuWindowFixture {
 protected:
     void SetUp() override {
         MenuWindowFixture::SetUp();
+        // the paints are told apart in the high-quality look (shadows and fog), as tuned
+        engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kHighest);
         garage = engine::CurrentScene().FindObjectOfType<VehicleMenuManager>(true);
         ASSERT_NE(garage, nullptr);
     }

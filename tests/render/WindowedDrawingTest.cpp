@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/QualitySettings.h"
+#include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +78,38 @@ TEST_F(WindowedDrawing, ArenaTrucksAndHudAreOnTheScreenshot) {
     Color sky = shot.At(640, 715);
     EXPECT_GT(sky.b, sky.r);
     if (!std::getenv("GM_KEEP_SHOTS")) std::filesystem::remove_all(std::filesystem::path(o.screenshot).parent_path());
+}
+
+// Share of pixels that differ between two pictures by more than a few steps of a channel.
+double Differing(const Picture& a, const Picture& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1;
+    size_t differ = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > 6) {
+                ++differ;
+                break;
+            }
+    return static_cast<double>(differ) / static_cast<double>(a.rgb.size() / 3);
+}
+
+TEST_F(WindowedDrawing, TheLowestQualityDrawsTheSceneWithoutShadowsOrFog) {
+    BuildArena(scene());
+    auto* air = scene().FindObjectOfType<engine::RenderSettings>();
+    air->fog = true;
+    air->fogDensity = 0.03f;
+    engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kHighest);
+    Picture high = RunAndGrab(Options(2));
+    engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kLowest);
+    Picture low = RunAndGrab(Options(2));
+    // the highest level with its shadows and fog taken away by hand
+    engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kHighest);
+    air->fog = false;
+    render::WindowOptions plain = Options(2);
+    plain.shadows = false;
+    Picture bare = RunAndGrab(plain);
+    EXPECT_GT(Differing(high, low), 0.2) << "shadows and fog change much of the picture";
+    EXPECT_LT(Differing(low, bare), 0.001) << "the lowest level is that picture";
 }
 
 TEST_F(WindowedDrawing, TheHudHoldsItsCornersInASmallerWindow) {

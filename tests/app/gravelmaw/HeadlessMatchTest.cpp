@@ -77,7 +77,8 @@ TEST(HeadlessMatch, TheSameSeedPlaysTheSameMatch) {
 
 TEST(HeadlessMatch, TimeTrialStoresABestTimeForTheArena) {
     auto dir = FreshDir("trial");
-    GameRun run = Play("--mode time-trial --arena 1 --seed 2", dir);
+    // the time trial opens at a rank a fresh save does not have: the test spot gives it
+    GameRun run = Play("--mode time-trial --arena 1 --seed 2 --test-unlock", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(ResultRows(run).empty()) << "a time trial has no bots";
     ExpectPlacesWithinTheField(run);
@@ -90,6 +91,54 @@ TEST(HeadlessMatch, TimeTrialStoresABestTimeForTheArena) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(HeadlessMatch, ARaceLastsItsLapsWhateverHitsTheTrucksTakeAtTheStart) {
+    // The autopilot fires its first missiles into the bots at the start: a hit once counted
+    // towards the ranking, opened the finish line and ended these races as the trucks first
+    // crossed it. Four laps of the stadium (5.2 km) take 94 s even at 200 km/h.
+    for (const char* seed : {"4", "7"}) {
+        auto dir = FreshDir(std::string("laps-") + seed);
+        GameRun run = Play(std::string("--mode single-race --arena 1 --seed ") + seed, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_GT(GameSeconds(run), 94.0) << "seed " << seed << "\n" << run.output;
+        EXPECT_NE(run.output.find("lap 4/4"), std::string::npos) << "the player reached the last lap";
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(HeadlessMatch, TheMenusGatesEndTheRunWithStatusTwoAndTheirReason) {
+    struct Case {
+        const char* args;
+        const char* environment;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--mode time-trial", "", "stopped: time trial opens at rank 2, the player's rank is 1"},
+        {"--mode last-man", "", "stopped: last man standing opens at rank 3, the player's rank is 1"},
+        {"--mode demolition --test-unlock", "GRAVELMAW_NETWORK=none",
+         "stopped: no internet connection: demolition is played online"},
+        {"--mode levels --level 3", "", "stopped: level 3 is locked: the ladder is open up to level 1"},
+        // the next level opens for a video: its popup says so
+        {"--mode levels --level 2", "",
+         "stopped: level 2 is locked: the ladder is open up to level 1, and a video would open it"},
+    };
+    for (const Case& c : cases) {
+        auto dir = FreshDir("gate");
+        GameRun run = Play(c.args, dir, c.environment);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), c.reason) << run.output;
+        EXPECT_EQ(run.output.find("match over"), std::string::npos) << "no match was played";
+        std::filesystem::remove_all(dir);
+    }
+    // the test spot opens what the rank kept shut, and says what it gave
+    auto dir = FreshDir("unlocked");
+    GameRun run = Play("--mode time-trial --test-unlock --frames 600", dir);
+    EXPECT_NE(run.output.find("test unlock: 51 taps on VersionButton, rank 10, gold 50000, cash 50000"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("select arena 1 StadiumRaceTrack"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(HeadlessMatch, BadOptionsAreRefusedWithUsage) {
     GameRun run = Execute(std::string(GRAVELMAW_EXE) + " --headless --mode drifting");
     EXPECT_EQ(run.exitCode, 2);
@@ -98,11 +147,12 @@ TEST(HeadlessMatch, BadOptionsAreRefusedWithUsage) {
 
 TEST(HeadlessMatch, AnArenaWithoutAScenePlaysNothingAndSaysSo) {
     // Which arenas have scenes depends on the build's content: an arena either starts, or
-    // names what is missing and fails; never the message and a success.
+    // names what is missing and fails; never the message and a success. (The menus take a few
+    // seconds before the arena card; the test spot pays for a locked one.)
     for (int arena : {1, 2, 3, 4, 9}) {
         SCOPED_TRACE("arena " + std::to_string(arena));
         auto dir = FreshDir("arena" + std::to_string(arena));
-        GameRun run = Play("--arena " + std::to_string(arena) + " --frames 30", dir);
+        GameRun run = Play("--arena " + std::to_string(arena) + " --test-unlock --frames 400", dir);
         const bool missing = run.output.find("no scene for arena " + std::to_string(arena)) != std::string::npos;
         EXPECT_EQ(run.exitCode != 0, missing) << run.output;
         if (arena == 1) {

@@ -39,8 +39,18 @@ inline std::filesystem::path FreshDir(const std::string& name) {
     return dir;
 }
 
-inline GameRun Play(const std::string& args, const std::filesystem::path& dataDir) {
-    return Execute(std::string(GRAVELMAW_EXE) + " --headless " + args + " --data-dir " + dataDir.string());
+// `environment`: settings put before the command ("GRAVELMAW_NETWORK=none").
+inline GameRun Play(const std::string& args, const std::filesystem::path& dataDir, const std::string& environment = "") {
+    return Execute(environment + " " + GRAVELMAW_EXE + " --headless " + args + " --data-dir " + dataDir.string());
+}
+
+// The game seconds of the last line, `match over: game time G s, wall time W s`; -1 without it.
+inline double GameSeconds(const GameRun& run) {
+    std::smatch m;
+    if (run.lines.empty() ||
+        !std::regex_match(run.lines.back(), m, std::regex(R"(match over: game time ([0-9.]+) s, wall time [0-9.]+ s)")))
+        return -1;
+    return std::stod(m[1]);
 }
 
 inline nlohmann::json Save(const std::filesystem::path& dataDir) {

@@ -40,6 +40,7 @@ TEST(HeadlessSave, ASaveWithNumbersOutOfRangeStillPlaysToTheResults) {
         {"no truck 99, a speed that is no number, no best times", "time-trial",
          [](nlohmann::json& s) {
              s["CurrentSelectedVehicle"] = 99;
+             s["Rank"] = 2;  // the time trial's rank
              s["CarsList"][0]["Speed"] = "NaN";
              s["BestTime"] = nlohmann::json::array();
          }},

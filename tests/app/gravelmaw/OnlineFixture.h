@@ -165,6 +165,8 @@ inline std::unique_ptr<Process> StartPlayer(const fs::path& dir, const std::stri
     fs::create_directories(data);
     std::vector<std::string> argv = {GRAVELMAW_EXE, "--headless", "--mode", mode, "--name", name, "--server", server,
                                      "--data-dir", data.string(), "--seed", std::to_string(seed)};
+    // last man standing opens at a rank a fresh save does not have: the test spot gives it
+    if (mode == "last-man") argv.push_back("--test-unlock");
     std::vector<std::string> env = {"GRAVELMAW_CONTENT_DIR=" + (dir / "content").string(),
                                     "GRAVELMAW_DEMOLITION_SECONDS=15"};
     return std::make_unique<Process>(argv, dir / (name + ".log"), env);

@@ -20,6 +20,7 @@
 #include "game/progress/PlayerData.h"
 #include "game/progress/PlayerDataController.h"
 #include "game/progress/PlayerDataSerializer.h"
+#include "game/progress/PlayerEnvironmentDefaultData.h"
 #include "game/progress/SaveFile.h"
 
 namespace menu_test {
@@ -27,9 +28,9 @@ namespace menu_test {
 constexpr const char* kSaveTemplate = "TestSaveController";
 
 // A new save: 2000 gold, 5000 cash, truck 1 open and truck 2 locked at 4000 gold (upgrades
-// 1500 cash each).
-inline void RegisterSaveTemplate() {
-    engine::Prefabs::Register(kSaveTemplate, [](engine::GameObject& root) {
+// 1500 cash each), and an arena for each price given (the first open, the others locked).
+inline void RegisterSaveTemplate(std::vector<int> arenaPrices = {}) {
+    engine::Prefabs::Register(kSaveTemplate, [arenaPrices](engine::GameObject& root) {
         engine::GameObject* defaults = root.scene().CreateGameObject("Defaults", &root.transform());
         auto* data = defaults->AddComponent<PlayerData>();
         data->PlayerGold = 2000;
@@ -43,6 +44,13 @@ inline void RegisterSaveTemplate() {
             car->Speed = 120;
             car->isLocked = i != 0;
             data->CarsList.emplace_back(car);
+        }
+        for (size_t i = 0; i < arenaPrices.size(); ++i) {
+            auto* env = root.scene().CreateGameObject("Arena", &defaults->transform())->AddComponent<PlayerEnvironmentDefaultData>();
+            env->ID = static_cast<int>(i) + 1;
+            env->UnlockPrice = arenaPrices[i];
+            env->isLocked = i != 0;
+            data->envioronmentList.emplace_back(env);
         }
         root.AddComponent<PlayerDataController>()->defaultPlayerDataObject = engine::Ref<engine::GameObject>(defaults);
     });
