@@ -77,6 +77,9 @@ bool PlayerPositionController::recomputesProgress() const {
 
 void PlayerPositionController::FixedUpdate() {
     if (MConstants::isRaceOver || MultiPlayerGame::isDemolition) return;
+    // A finisher's progress is its score on the results: a truck blown up past the line (and
+    // parked at the world's origin until it respawns) keeps what it had when it finished.
+    if (finished()) return;
     vehicle::WaypointsContainer* track = waypointsContainer.get();
     if (!track) {
         engine::Debug::LogError("Waypoints Container Couldn't Found!");

@@ -212,6 +212,17 @@ TEST_F(ProgressTest, NothingMovesOnceTheRaceIsOver) {
     EXPECT_FLOAT_EQ(racer->TotalDistanecPoints, 0.5f);
 }
 
+TEST_F(ProgressTest, AFinishersProgressStaysWhereItWasWhenItsTruckIsWreckedAfterTheLine) {
+    Waypoints({100, 200});
+    PlayerPositionController* racer = Racer(0);
+    MoveTo(racer, 150);
+    racer->playerPoisition = 1;  // through the finish, first
+    const float atTheLine = racer->TotalDistanecPoints;
+    MoveTo(racer, -900);  // a wrecked truck waits far off the track for its respawn
+    EXPECT_FLOAT_EQ(racer->TotalDistanecPoints, atTheLine);
+    EXPECT_GT(racer->TotalDistanecPoints, 0) << "a winner's score is never negative";
+}
+
 TEST_F(ProgressTest, EachModeTakesItsTrack) {
     Waypoints({100});
     // Levels: the current level's own track.
