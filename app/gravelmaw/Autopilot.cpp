@@ -8,10 +8,10 @@
 void Autopilot::Start() { nextDecision_ = engine::Time::time() + decisionSeconds; }
 
 void Autopilot::Update() {
+    float now = engine::Time::time();
+    if (now < nextDecision_) return;  // before the truck's controller is looked up: every frame
     auto* combat = gameObject().GetComponent<PlayerManager>();
     if (!combat || combat->isDead || MConstants::isRaceOver || !MConstants::isTimeStart) return;
-    float now = engine::Time::time();
-    if (now < nextDecision_) return;
     nextDecision_ = now + decisionSeconds;
     combat->target.reset();
     combat->RayCast();

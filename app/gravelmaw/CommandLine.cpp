@@ -24,7 +24,7 @@ const char* CommandLine::Usage() {
     return "usage: gravelmaw [--headless] [--frames N] [--data-dir DIR] [--seed N]\n"
            "                 [--mode single-race|time-trial|levels|multiplayer-race|last-man|demolition]\n"
            "                 [--arena N] [--level N] [--name NAME] [--test-unlock] [--server HOST:PORT]\n"
-           "                 [--screenshot FILE]\n"
+           "                 [--screenshot FILE] [--scene NAME] [--record FILE]\n"
            "  --headless      play without a window (text output): the menus are walked as a\n"
            "                  player would, a step a line; a gate of the menus (rank, a locked\n"
            "                  arena or level, no connection) stops with its reason, status 2\n"
@@ -40,7 +40,11 @@ const char* CommandLine::Usage() {
            "                  and 50000 cash, so every mode and arena opens\n"
            "  --server H:P    the room server for online play (default: the setting\n"
            "                  GRAVELMAW_SERVER, else 127.0.0.1:5055)\n"
-           "  --screenshot F  write what the window shows at the end as a PNG\n";
+           "  --screenshot F  write what the window shows at the end as a PNG\n"
+           "  --scene NAME    play the race track of that scene (single race and time trial), also\n"
+           "                  the tracks that have no arena number: Race_Track_01, Race_Track_03_Final\n"
+           "  --record FILE   write the match's record (every truck's place, times, kills, deaths,\n"
+           "                  damage, pickups and time stuck) as JSON at the end\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -88,6 +92,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.testUnlock = true;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) break;
+        } else if (a == "--record") {
+            if (!value(cl.record)) break;
+        } else if (a == "--scene") {
+            if (!value(cl.scene)) break;
+            if (cl.scene.empty()) cl.error = "--scene takes a scene name";
         } else if (a == "--server") {
             if (!value(v)) break;
             cl.passThrough.push_back(a);

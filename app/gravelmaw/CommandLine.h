@@ -15,6 +15,8 @@ struct CommandLine {
     int arena = 1;
     int level = 1;
     std::string screenshot;   // --screenshot FILE (windowed runs)
+    std::string record;       // --record FILE: the match's record as JSON
+    std::string scene;        // --scene NAME: a race scene by name instead of --arena's
     std::vector<std::string> passThrough;  // options for the room service (--server HOST:PORT)
     std::string error;  // set when the arguments could not be read
     bool help = false;

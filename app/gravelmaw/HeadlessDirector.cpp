@@ -1,16 +1,22 @@
 #include "app/gravelmaw/HeadlessDirector.h"
 
 #include "app/gravelmaw/Autopilot.h"
+#include "app/gravelmaw/MatchRecorder.h"
 #include "app/gravelmaw/MenuWalk.h"
 #include "content/scenes/LevelsScene.h"
+#include "content/tracks/TrackBuilder.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <ctime>
 #include <vector>
 
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/combat/HealthAndDamage.h"
@@ -37,6 +43,7 @@
 #include "kits/rooms/RoomService.h"
 #include "kits/vehicle/AIController.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/WaypointsContainer.h"
 
 namespace {
 rooms::RoomService& room() { return rooms::RoomService::Instance(); }
@@ -131,7 +138,31 @@ void HeadlessDirector::handedOver() {
     if (online()) print("connecting to the room server at " + room().server().ToString() + " as " + MultiPlayerGame::getPlayerName());
 }
 
+// The match's game and wall time are counted over the same frames: from its scene's first
+// frame to the frame that shows the results (or returns to the menu).
+void HeadlessDirector::endMatchClocks() {
+    if (matchEnd_ != 0) return;
+    matchEnd_ = engine::Time::timeAsDouble();
+    matchWallEnd_ = std::chrono::steady_clock::now();
+    matchCpuEnd_ = CpuSeconds();
+}
+
+double HeadlessDirector::CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double HeadlessDirector::matchWallSeconds() const {
+    return std::chrono::duration<double>(matchWallEnd_ - matchWallStart_).count();
+}
+
 void HeadlessDirector::finish(int code) {
+    if (!recordFile.empty()) {
+        std::ofstream out(recordFile);
+        out << record_->ToJson().dump(2) << "\n";
+        if (!out) print("could not write the match record to " + recordFile);
+    }
     exitCode_ = code;
     finished_ = true;
     // In a window a gate of the menus leaves the player on its popup, in the menus.
@@ -151,7 +182,10 @@ void HeadlessDirector::Update() {
         inMatch_ = true;
         matchScene_ = scene;
         matchStart_ = engine::Time::timeAsDouble();
+        matchWallStart_ = std::chrono::steady_clock::now();
+        matchCpuStart_ = CpuSeconds();
         nextStatus_ = matchStart_ + 1;
+        attachRecorder();
         sentAtStart_ = room().client().bytesSent();
         receivedAtStart_ = room().client().bytesReceived();
         if (online()) print("match: " + scene);
@@ -161,7 +195,7 @@ void HeadlessDirector::Update() {
 
 // Back in the menu: the results are done, or the connection was lost.
 void HeadlessDirector::backInMenu() {
-    if (matchEnd_ == 0) matchEnd_ = engine::Time::timeAsDouble();
+    endMatchClocks();
     auto* lobby = MultiLobbyPanel::Instance.get();
     std::string message = lobby && lobby->multiInfoPanel ? lobby->multiInfoPanel->message() : "";
     if (!resultsPrinted_ && !message.empty()) {
@@ -170,6 +204,8 @@ void HeadlessDirector::backInMenu() {
         finish(kConnectionLost);
         return;
     }
+    record_->complete = resultsPrinted_;
+    printRecord();
     printResults();
     finish(0);
 }
@@ -224,7 +260,7 @@ void HeadlessDirector::inMatchFrame() {
     auto* panel = EliminationModeController::Instance.get();
     if (!resultsPrinted_ && mode == Mode::TimeTrial && panel && panel->TimeTrialGameOverUI &&
         panel->TimeTrialGameOverUI->activeInHierarchy()) {
-        matchEnd_ = now;
+        endMatchClocks();
         resultsPrinted_ = true;
         auto* levels = LevelsManager::instance.get();
         float run = levels ? levels->endTime - levels->startTime : 0;
@@ -234,7 +270,7 @@ void HeadlessDirector::inMatchFrame() {
     }
     if (!resultsPrinted_ && mode == Mode::Levels) {
         if (GameOverMenuManager* raceResults = shownRaceResults()) {
-            matchEnd_ = now;
+            endMatchClocks();
             resultsPrinted_ = true;
             printLevelResults(*raceResults);
             // the player leaves the panel with Continue, which takes the match back to the menu
@@ -243,11 +279,11 @@ void HeadlessDirector::inMatchFrame() {
     }
     printNotices();
     if (!resultsPrinted_ && printLastManEnd()) {
-        matchEnd_ = now;
+        endMatchClocks();
         resultsPrinted_ = true;
     }
     if (!resultsPrinted_ && modal && modal->gameObject().activeInHierarchy()) {
-        matchEnd_ = now;
+        endMatchClocks();
         resultsPrinted_ = true;
         printRankedResults();
         // online the player leaves the results with Continue rather than waiting them out
@@ -332,6 +368,19 @@ std::string HeadlessDirector::checkpointStatus() {
     return " checkpoint " + std::to_string(passed) + "/" + std::to_string(chain.size());
 }
 
+// The record keeper lives in the match scene; what it fills outlives it.
+void HeadlessDirector::attachRecorder() {
+    record_->mode = modeName;
+    record_->scene = matchScene_;
+    record_->seed = seed;
+    engine::GameObject* o = engine::CurrentScene().CreateGameObject("MatchRecorder");
+    o->AddComponent<MatchRecorder>()->record = record_;
+}
+
+void HeadlessDirector::printRecord() {
+    for (const std::string& line : record_->Lines()) print(line);
+}
+
 void HeadlessDirector::attachAutopilot() {
     engine::GameObject* truck = VehicleKit::PlayerVehicleObject();
     if (!truck) return;
@@ -343,7 +392,14 @@ void HeadlessDirector::attachAutopilot() {
         Level* lvl = levels ? levels->CurrentLevel() : nullptr;
         if (lvl) driver->waypointsContainer = lvl->myWayPointsContainerForLevelsMode;
     } else if (manager) {
-        driver->waypointsContainer = manager->waypointsContainer;
+        // Offline, the bots' line along the road: the race waypoints, a handful a lap, cut
+        // across the bends into the walls of a winding track. Online the players' autopilots
+        // keep to the waypoints: on one shared line the field runs so close that the clients,
+        // each ranking it on its own, take different trucks for last.
+        engine::GameObject* line = online() ? nullptr : truck->scene().Find(content::BotRouteName(0));
+        auto* botLine = line ? line->GetComponent<vehicle::WaypointsContainer>() : nullptr;
+        driver->waypointsContainer =
+            botLine ? engine::Ref<vehicle::WaypointsContainer>(botLine) : manager->waypointsContainer;
     }
     if (!truck->GetComponent<Autopilot>()) truck->AddComponent<Autopilot>();
     autopilotOn_ = true;

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/gravelmaw/MatchRecord.h"
 #include "engine/core/Component.h"
 #include "kits/rooms/RoomCallbacks.h"
 
@@ -35,6 +37,11 @@ public:
     bool autopilot = true;  // false: the player drives (a window without --frames)
     bool statusLines = true;  // a line a second while the match runs (headless runs only)
     std::string playerName;  // typed into the name panel before the start ("" keeps the saved name)
+    // For the match's record: the mode as the command line named it, the seed, and the file
+    // the record is written to at the end ("" for none).
+    std::string modeName = "single-race";
+    std::optional<unsigned> seed;
+    std::string recordFile;
     bool testUnlock = false;  // the hidden test spot 51 times before anything else
     bool quitWhenDone = true;  // false: the game stays in the menu after the match (a window)
 
@@ -48,7 +55,14 @@ public:
     int exitCode() const { return exitCode_; }
     bool online() const { return IsOnline(mode); }
     static bool IsOnline(Mode mode) { return mode == Mode::MultiplayerRace || mode == Mode::LastMan || mode == Mode::Demolition; }
+    // Game, wall and processor seconds over the same frames: the match scene's first frame to
+    // the results. The processor time leaves out the time another program had the core.
     double matchGameSeconds() const { return matchEnd_ - matchStart_; }
+    double matchWallSeconds() const;
+    double matchCpuSeconds() const { return matchCpuEnd_ - matchCpuStart_; }
+    // What happened in the match, truck by truck (filled while the match runs).
+    const MatchRecord& record() const { return *record_; }
+    static double CpuSeconds();  // of this thread so far
     // Whether a match scene was entered (a run the menus stopped has none).
     bool playedAMatch() const { return inMatch_; }
     // The mode menu's number of a mode (1 multiplayer race ... 6 levels).
@@ -62,6 +76,7 @@ private:
     void printLobby();
     void backInMenu();
     void finish(int code);
+    void endMatchClocks();
     void inMatchFrame();
     void printNotices();
     bool printLastManEnd();
@@ -70,6 +85,8 @@ private:
     void printResults();
     void printSaved();
     void attachAutopilot();
+    void attachRecorder();
+    void printRecord();
     // Levels: the race results panel and the gates passed.
     static GameOverMenuManager* shownRaceResults();
     void printLevelResults(GameOverMenuManager& raceResults);
@@ -89,7 +106,10 @@ private:
     bool resultsPrinted_ = false;
     bool finished_ = false;
     double matchStart_ = 0, matchEnd_ = 0;
+    std::chrono::steady_clock::time_point matchWallStart_, matchWallEnd_;
+    double matchCpuStart_ = 0, matchCpuEnd_ = 0;
     double nextStatus_ = 0;
     int goldBefore_ = 0, cashBefore_ = 0, xpBefore_ = 0, unlockedBefore_ = 0;
     bool autopilotOn_ = false;
+    std::shared_ptr<MatchRecord> record_ = std::make_shared<MatchRecord>();
 };

@@ -54,6 +54,10 @@ HeadlessDirector* StartMatch(const CommandLine& cl) {
     director->arena = cl.arena;
     director->level = cl.level;
     director->playerName = cl.name;
+    director->modeName = cl.mode.empty() ? "single-race" : cl.mode;
+    director->seed = cl.seed;
+    director->recordFile = cl.record;
+    director->scene = cl.scene;
     director->testUnlock = cl.testUnlock;
     director->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
     return director;
@@ -116,8 +120,12 @@ int RunHeadless(const CommandLine& cl) {
     }
     // a run the menus stopped before any match ends on its reason
     if (director->finished() && !director->playedAMatch()) return director->exitCode();
-    double game = director->finished() ? director->matchGameSeconds() : engine::Time::timeAsDouble();
-    std::printf("match over: game time %.2f s, wall time %.2f s\n", game, wallSeconds());
+    // a finished match counts both over its own frames; a run cut short, everything so far
+    const bool counted = director->finished();
+    double game = counted ? director->matchGameSeconds() : engine::Time::timeAsDouble();
+    double wall = counted ? director->matchWallSeconds() : wallSeconds();
+    double cpu = counted ? director->matchCpuSeconds() : HeadlessDirector::CpuSeconds();
+    std::printf("match over: game time %.2f s, wall time %.3f s, cpu time %.3f s\n", game, wall, cpu);
     if (director->finished()) return director->exitCode();
     return cl.frames >= 0 ? 0 : 1;
 }

@@ -44,6 +44,10 @@ void DefineLayers() {
     // blow itself up at the muzzle
     engine::Physics::IgnoreLayerCollision(kVehiclesLayer, kWreckLayer, true);
     engine::Physics::IgnoreLayerCollision(kProjectilesLayer, kProjectilesLayer, true);
+    // a pickup is taken by trucks and nothing else: its trigger resting on the road would
+    // otherwise be tested against the track's triangles on every step
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kVehiclesLayer) engine::Physics::IgnoreLayerCollision(kPowerupsLayer, layer, true);
 }
 
 namespace {
@@ -143,7 +147,9 @@ TruckLook garageLook(size_t i) {
     const GarageTruck& t = kGarageTrucks[i];
     TruckLook look;
     look.maxSpeed = t.speed;
-    look.mass = 2800 + 250.0f * static_cast<float>(i);
+    // the better trucks are built lighter: weight only held the heavy ones back in the bends
+    // of the hilly tracks
+    look.mass = 2800 - 100.0f * static_cast<float>(i);
     look.grip = TruckStats::TyreGrip(t.control);
     static const float colours[5][3] = {{0.85f, 0.35f, 0.1f}, {0.2f, 0.45f, 0.8f}, {0.9f, 0.75f, 0.1f},
                                         {0.25f, 0.25f, 0.28f}, {0.6f, 0.1f, 0.12f}};

@@ -308,6 +308,8 @@ void BuildSky(engine::Scene& scene, const TrackLayout& t) {
     air->fog = t.look.fogDensity > 0;
 }
 
+std::string BotRouteName(size_t i) { return "BotRoute" + std::to_string(i); }
+
 BuiltTrack BuildTrack(engine::Scene& scene, const TrackLayout& layout) {
     BuiltTrack t;
     t.root = scene.CreateGameObject(layout.name + " Track");
@@ -330,7 +332,7 @@ BuiltTrack BuildTrack(engine::Scene& scene, const TrackLayout& layout) {
 
     t.waypoints = route(scene, "Waypoints", layout.waypoints, root);
     for (size_t i = 0; i < layout.botRoutes.size(); ++i)
-        t.botRoutes.push_back(route(scene, "BotRoute" + std::to_string(i), layout.botRoutes[i], root));
+        t.botRoutes.push_back(route(scene, BotRouteName(i), layout.botRoutes[i], root));
     for (size_t i = 0; i < layout.spawnPoints.size(); ++i)
         t.spawnPoints.push_back(place(scene, "SpawnPoint", static_cast<int>(i), layout.spawnPoints[i], root));
     for (size_t i = 0; i < layout.botStarts.size(); ++i)

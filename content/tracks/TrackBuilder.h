@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "content/tracks/TrackLayout.h"
@@ -30,6 +31,10 @@ struct BuiltTrack {
 };
 
 BuiltTrack BuildTrack(engine::Scene& scene, const TrackLayout& layout);
+
+// The object of bot line `i` ("BotRoute0", ...): a waypoint every few metres along the road,
+// where the race waypoints are a handful a lap.
+std::string BotRouteName(size_t i);
 
 // The sun and the air of a track's scene (sky colours, ambient light, fog).
 void BuildSky(engine::Scene& scene, const TrackLayout& layout);

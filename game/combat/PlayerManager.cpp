@@ -80,7 +80,10 @@ GameObject* randomRespawnPoint() {
 
 // Tests put the process back to its start; the announcement hook goes with it.
 const bool registered = [] {
-    ProcessStart::Register([] { PlayerManager::announceKill = nullptr; });
+    ProcessStart::Register([] {
+        PlayerManager::announceKill = nullptr;
+        PlayerManager::onTruckHit.Clear();
+    });
     return true;
 }();
 
@@ -349,6 +352,7 @@ void PlayerManager::Ram(const engine::Collision& collision, vehicle::CarControll
     rammer->lastHitTime = now;
     const float damage = rammer->hitDamage * 1.5f;
     rammer->CmdHitPlayer(&gameObject(), damage, rammer->player);
+    onTruckHit.Invoke(otherCar.gameObject(), gameObject(), damage);
     addHitBonus(otherCar.gameObject(), damage);
 }
 
@@ -362,8 +366,10 @@ void PlayerManager::ProjectileHit(GameObject& projectile, float damage, float sh
     isDamageEnabled = false;
     Invoke(&PlayerManager::ResetDamage, 0.2f);
     CmdHitPlayer(&gameObject(), damage, exploder ? exploder->Owner() : -1);
-    if (shooter)
+    if (shooter) {
+        onTruckHit.Invoke(shooter->gameObject(), gameObject(), damage);
         addHitBonus(shooter->gameObject(), shooterBonus);
+    }
 }
 
 void PlayerManager::CmdHitPlayer(GameObject* hitTruck, float Damage, std::int32_t attacker) {

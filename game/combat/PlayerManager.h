@@ -68,6 +68,10 @@ public:
     // notifications sets it; without it the message is only logged.
     static inline std::function<void(const std::string&)> announceKill;
 
+    // Raised where a hit is decided, with the trucks of attacker and victim and the damage:
+    // a shot by a truck (its real shots) or a ram. Match statistics listen.
+    static inline engine::Event<engine::GameObject&, engine::GameObject&, float> onTruckHit;
+
     // Names of the remote calls, as they travel between clients.
     static constexpr const char* kFireDummyMissile = "RPCFireDummyMissile";
     static constexpr const char* kFireDummyBullets = "RPCFireDummyBullets";

@@ -9,7 +9,16 @@
 #include "game/combat/PlayerManager.h"
 #include "game/pickups/TankSeeker.h"
 #include "game/pickups/DestroyForAll.h"
+#include "game/core/ProcessStart.h"
 #include "kits/rooms/RoomService.h"
+
+namespace {
+// Tests put the process back to its start; the listeners go with it.
+const bool registered = [] {
+    ProcessStart::Register([] { PickupBase::onTaken.Clear(); });
+    return true;
+}();
+}  // namespace
 
 void PickupBase::Awake() {
     m_PickupLayer = engine::LayerMask::NameToLayer("Vehicles");
@@ -57,6 +66,7 @@ void PickupBase::OnTriggerEnter(engine::Collider& other) {
     if (!OnMasterClient()) return;
     collected_ = true;
     OnPickupCollected(entering);
+    if (PlayerManager* taker = CombatControllerOf(entering)) onTaken.Invoke(*taker, m_PickupName);
     DestroyForAll(gameObject());
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/combat/IDamageObject.h"
 
@@ -49,6 +50,10 @@ public:
 
     // Whether the master client has taken this pickup (it is on its way out everywhere).
     bool collected() const { return collected_; }
+
+    // Raised on the master client when a truck takes a pickup, with the truck's combat
+    // controller and the pickup's announced name. Match statistics listen.
+    static inline engine::Event<PlayerManager&, const std::string&> onTaken;
 
 protected:
     // Credits the collecting truck; the base announces `m_PickupName` through the truck's

@@ -71,32 +71,45 @@ void TrackSkidmarks::LateUpdate() {
     rebuild();
 }
 
+// Rebuilt most frames while trucks slide: the parts are sized once for the whole buffer and
+// written in place, then cut to what was drawn.
 void TrackSkidmarks::rebuild() {
-    mesh_->Clear();
-    vertices_.clear();
-    normals_.clear();
-    tangents_.clear();
-    colors_.clear();
-    uvs_.clear();
-    triangles_.clear();
     const int used = std::min(numMarks, maxMarks);
-    int c = 0;
+    const size_t room = static_cast<size_t>(used);
+    vertices_.resize(room * 4);
+    normals_.resize(room * 4);
+    tangents_.resize(room * 4);
+    colors_.resize(room * 4);
+    uvs_.resize(room * 4);
+    triangles_.resize(room * 6);
+    size_t c = 0;
     for (int i = 0; i < used; ++i) {
         const markSection& s = skidmarks[static_cast<size_t>(i)];
         if (!linked(s)) continue;
         const markSection& l = slot(s.lastIndex);
-        vertices_.insert(vertices_.end(), {l.posl, l.posr, s.posl, s.posr});
-        normals_.insert(normals_.end(), {l.normal, l.normal, s.normal, s.normal});
-        tangents_.insert(tangents_.end(), {l.tangent, l.tangent, s.tangent, s.tangent});
-        const engine::Color from{0, 0, 0, l.intensity}, to{0, 0, 0, s.intensity};
-        colors_.insert(colors_.end(), {from, from, to, to});
-        uvs_.insert(uvs_.end(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
-        const int v = 4 * c;
-        triangles_.insert(triangles_.end(), {v, v + 2, v + 1, v + 2, v + 3, v + 1});
+        const size_t v = 4 * c;
+        vertices_[v] = l.posl, vertices_[v + 1] = l.posr, vertices_[v + 2] = s.posl, vertices_[v + 3] = s.posr;
+        normals_[v] = normals_[v + 1] = l.normal;
+        normals_[v + 2] = normals_[v + 3] = s.normal;
+        tangents_[v] = tangents_[v + 1] = l.tangent;
+        tangents_[v + 2] = tangents_[v + 3] = s.tangent;
+        colors_[v] = colors_[v + 1] = engine::Color{0, 0, 0, l.intensity};
+        colors_[v + 2] = colors_[v + 3] = engine::Color{0, 0, 0, s.intensity};
+        uvs_[v] = {0, 0}, uvs_[v + 1] = {1, 0}, uvs_[v + 2] = {0, 1}, uvs_[v + 3] = {1, 1};
+        const int first = static_cast<int>(v);
+        int* t = &triangles_[6 * c];
+        t[0] = first, t[1] = first + 2, t[2] = first + 1, t[3] = first + 2, t[4] = first + 3, t[5] = first + 1;
         ++c;
     }
-    quads_ = c;
+    vertices_.resize(4 * c);
+    normals_.resize(4 * c);
+    tangents_.resize(4 * c);
+    colors_.resize(4 * c);
+    uvs_.resize(4 * c);
+    triangles_.resize(6 * c);
+    quads_ = static_cast<int>(c);
     ++rebuilds_;
+    mesh_->Clear();
     mesh_->SetVertices(vertices_);
     mesh_->SetNormals(normals_);
     mesh_->SetTangents(tangents_);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/core/MConstants.h"
+#include "game/core/MultiPlayerGame.h"
 #include "game/race/LevelsManager.h"
 #include "game/race/PlayerPositionController.h"
 #include "kits/rooms/NetworkView.h"
@@ -10,6 +11,14 @@
 
 namespace {
 constexpr int kScoreBase = 5;
+
+// The line opens when the leader is four points from the end; a truck crossing it further back
+// than that is a lap or more down and drives on (demolition has no laps to count).
+bool HasDrivenTheLaps(const PlayerPositionController& progress) {
+    const LevelsManager* levels = LevelsManager::instance.get();
+    if (MultiPlayerGame::isDemolition || !levels) return true;
+    return progress.TotalDistanecPoints + FinishPointMechanism::kFinishReach >= levels->MultiPlayerMAXRound;
+}
 }  // namespace
 
 void FinishPointMechanism::OnTriggerEnter(engine::Collider& other) {
@@ -18,7 +27,7 @@ void FinishPointMechanism::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& vehicle = entering.transform().root().gameObject();
     auto* rootProgress = vehicle.GetComponent<PlayerPositionController>();
     // A truck that has finished already cannot take a second place.
-    if (!rootProgress || rootProgress->finished()) return;
+    if (!rootProgress || rootProgress->finished() || !HasDrivenTheLaps(*rootProgress)) return;
 
     if (position == 1) {
         MConstants::isRaceOver = true;  // every truck's progress stops here

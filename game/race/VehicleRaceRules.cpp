@@ -73,11 +73,19 @@ void VehicleRaceRules::applyRaceOver(const std::vector<vehicle::CarController*>&
         car->SetEngineSoundsMuted(true);
         muted_.push_back(engine::Ref<vehicle::CarController>(car));
     }
-    for (vehicle::AIController* driver : engine::FindObjectsOfType<vehicle::AIController>(true)) {
-        if (driver->forceBrakeZone) continue;
-        driver->forceBrakeZone = true;
-        braking_.push_back(engine::Ref<vehicle::AIController>(driver));
+    // Every driver in the scene once, when the race ends; after that only the drivers of the
+    // trucks in play, which is where a new one would turn up.
+    if (!raceOverApplied_) {
+        for (vehicle::AIController* driver : engine::FindObjectsOfType<vehicle::AIController>(true)) holdToBrakeZone(driver);
+        raceOverApplied_ = true;
     }
+    for (vehicle::CarController* car : cars) holdToBrakeZone(car->aiDriver());
+}
+
+void VehicleRaceRules::holdToBrakeZone(vehicle::AIController* driver) {
+    if (!driver || driver->forceBrakeZone) return;
+    driver->forceBrakeZone = true;
+    braking_.push_back(engine::Ref<vehicle::AIController>(driver));
 }
 
 void VehicleRaceRules::endRaceOver() {
@@ -87,6 +95,7 @@ void VehicleRaceRules::endRaceOver() {
         if (driver) driver->forceBrakeZone = false;
     muted_.clear();
     braking_.clear();
+    raceOverApplied_ = false;
 }
 
 void VehicleRaceRules::OnDestroy() {

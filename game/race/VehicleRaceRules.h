@@ -33,10 +33,12 @@ private:
     void watchControls(const std::vector<vehicle::CarController*>& cars);
     void applyRaceOver(const std::vector<vehicle::CarController*>& cars);
     void endRaceOver();
+    void holdToBrakeZone(vehicle::AIController* driver);
 
     engine::Ref<vehicle::MobileButtons> buttons_;
     std::vector<engine::Ref<vehicle::CarController>> watched_;
     // What the race-over rule changed, so that a new start gives it back.
     std::vector<engine::Ref<vehicle::CarController>> muted_;
     std::vector<engine::Ref<vehicle::AIController>> braking_;
+    bool raceOverApplied_ = false;
 };

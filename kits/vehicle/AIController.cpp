@@ -108,6 +108,12 @@ void AIController::FixedUpdate() {
         car_->SetAIInputs(in);
         return;
     }
+    if (followingLine_ && behavior == AIBehavior::FollowWaypoints &&
+        stuck_.NoHeadway(engine::Time::fixedDeltaTime(), headwayStep_)) {
+        ResetToLastWaypoint();
+        car_->SetAIInputs(in);
+        return;
+    }
     bool overturned = transform().up().y < 0.3f;
     switch (stuck_.Step(engine::Time::fixedDeltaTime(), in.throttle > 0.3f, speedKmh, overturned)) {
         case StuckDetector::Action::Reverse:
@@ -146,6 +152,7 @@ AIController::Aim AIController::followLine(const Vector3& position, float speedK
     if (Vector3::Distance(here.point, position) > 30.0f) here = path.Project(position, -1);
     hintSegment_ = here.segment;
     lastWaypoint_ = here.segment;
+    noteHeadway(path, here.distance);
 
     aim.point = path.Advance(here, SteeringMath::LookaheadDistance(speedKmh)).point;
     aim.targetSpeed = bendSpeedAhead(path, here, topSpeed);
@@ -167,16 +174,32 @@ AIController::Aim AIController::followLine(const Vector3& position, float speedK
     return aim;
 }
 
-// The fastest speed from which every bend within reach can still be taken after braking.
+// How far along the line the truck got since the last step, across the start of a closed line;
+// a jump (a reset, a respawn) counts as none.
+void AIController::noteHeadway(const WaypointPath& path, float distance) {
+    float step = alongLine_ < 0 ? 0 : distance - alongLine_;
+    const float length = path.length();
+    if (length > 0 && step < -length / 2) step += length;
+    if (length > 0 && step > length / 2) step -= length;
+    headwayStep_ = std::fabs(step) > 30.0f ? 0 : step;
+    alongLine_ = distance;
+}
+
+// The fastest speed from which every bend within reach can still be taken after braking. Within
+// reach: as far as the truck needs to brake from its top speed to the slowest bend, so a fast
+// truck looks further down the road than a slow one.
 float AIController::bendSpeedAhead(const WaypointPath& path, const WaypointPath::Place& here, float topSpeed) const {
     const float window = 25.0f;
     float allowed = topSpeed;
-    for (float ahead : {0.0f, 15.0f, 35.0f, 60.0f, 90.0f}) {
+    auto bendAt = [&](float ahead) {
         WaypointPath::Place from = ahead > 0 ? path.Advance(here, ahead) : here;
         float corner = SteeringMath::CornerSpeedKmh(path.TurnAhead(from, window), window, lateralGrip, topSpeed) / 3.6f;
         float now = std::sqrt(corner * corner + 2.0f * brakingDeceleration * ahead) * 3.6f;
         allowed = std::min(allowed, now);
-    }
+    };
+    for (float ahead : {0.0f, 15.0f, 35.0f, 60.0f, 90.0f}) bendAt(ahead);
+    const float reach = SteeringMath::BrakingDistance(topSpeed, SteeringMath::kSlowestBendKmh, brakingDeceleration);
+    for (float ahead = 90.0f + window; ahead < reach; ahead += window) bendAt(ahead);
     return allowed;
 }
 

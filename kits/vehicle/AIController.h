@@ -66,6 +66,7 @@ private:
     Aim followLine(const engine::Vector3& position, float speedKmh, float topSpeed, bool mayGoForPlayer = true);
     Aim chase(const engine::Vector3& position, float topSpeed);
     engine::GameObject* chaseTargetObject() const;
+    void noteHeadway(const WaypointPath& path, float distance);
     float bendSpeedAhead(const WaypointPath& path, const WaypointPath::Place& here, float topSpeed) const;
     void holdBrake();
     TrafficAvoidance::Decision lookAtTraffic(const engine::Vector3& position, float speedKmh, bool mayOvertake);
@@ -75,6 +76,8 @@ private:
     TrafficAvoidance traffic_;
     bool followingLine_ = false;  // this step's aim came from the line, not a target
     int hintSegment_ = -1;
+    float alongLine_ = -1;   // where on the line the truck was last step (m), -1: not yet
+    float headwayStep_ = 0;  // how far along the line it got in this step
     int lastWaypoint_ = 0;
     int resets_ = 0;
     bool stopped_ = false;

@@ -6,6 +6,14 @@
 
 namespace vehicle {
 
+namespace {
+unsigned switches = 0;
+}  // namespace
+
+void BrakeZone::OnEnable() { ++switches; }
+void BrakeZone::OnDisable() { ++switches; }
+unsigned BrakeZone::SwitchCount() { return switches; }
+
 const BrakeZone::WorldBox& BrakeZone::worldBox() const {
     const engine::Transform& t = transform();
     if (box_.version == t.version()) return box_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -14,6 +16,12 @@ public:
 
     // Whether a world position lies inside the box.
     bool Contains(const engine::Vector3& worldPosition) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // A count that changes whenever a zone is switched on or off (or its object is): the
+    // containers keep their lists of live zones until it does.
+    static unsigned SwitchCount();
 
 private:
     // The box in the world, worked out again only when the zone or one of its parents moved:

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,17 @@ public:
 
     // The enabled zone containing a position, or nullptr. With several, the slowest wins.
     BrakeZone* ZoneAt(const engine::Vector3& worldPosition) const;
+
+private:
+    // Drivers ask every physics step: the live zones of the listed objects are looked up again
+    // only when the list changes or a zone is switched on or off anywhere.
+    bool zonesAreCurrent() const;
+    void findZones() const;
+
+    mutable std::vector<BrakeZone*> zones_;
+    mutable std::vector<std::weak_ptr<engine::GameObject>> zonesFrom_;
+    mutable unsigned zonesSwitchCount_ = 0;
+    mutable bool zonesFound_ = false;
 };
 
 }  // namespace vehicle

@@ -71,6 +71,9 @@ public:
     void Update() override;
     void LateUpdate() override;
 
+    // The AI driver at the wheel, if the truck has one.
+    AIController* aiDriver() const { return aiDriver_.get(); }
+
     // Speed in km/h (the size of the velocity) and along the truck's heading (signed).
     float speed() const;
     float forwardSpeed() const;

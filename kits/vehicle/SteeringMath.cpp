@@ -37,7 +37,7 @@ float SteeringMath::CornerSpeedKmh(float turnDegrees, float metres, float latera
     if (turnDegrees < 4.0f) return topSpeedKmh;
     float radius = std::max(metres, 1.0f) / (turnDegrees * Mathf::Deg2Rad);
     float speed = std::sqrt(std::max(lateralGrip, 0.1f) * radius) * 3.6f;
-    return std::clamp(speed, 20.0f, topSpeedKmh);
+    return std::clamp(speed, kSlowestBendKmh, topSpeedKmh);
 }
 
 float SteeringMath::BrakingDistance(float fromKmh, float toKmh, float deceleration) {

@@ -15,7 +15,9 @@ struct SteeringMath {
     static float LookaheadDistance(float speedKmh);
 
     // The fastest a truck can take a bend that turns `turnDegrees` within `metres`, with
-    // `lateralGrip` the sideways acceleration it holds (m/s^2). Straights give `topSpeedKmh`.
+    // `lateralGrip` the sideways acceleration it holds (m/s^2), never below kSlowestBendKmh.
+    // Straights give `topSpeedKmh`.
+    static constexpr float kSlowestBendKmh = 20.0f;
     static float CornerSpeedKmh(float turnDegrees, float metres, float lateralGrip, float topSpeedKmh);
 
     // Distance needed to slow from one speed to another at `deceleration` m/s^2.

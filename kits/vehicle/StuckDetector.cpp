@@ -41,9 +41,22 @@ StuckDetector::Action StuckDetector::Step(float dt, bool wantsToMove, float spee
     return action_;
 }
 
+bool StuckDetector::NoHeadway(float dt, float alongLineMetres) {
+    headway_ += alongLineMetres;
+    sinceHeadway_ += dt;
+    if (headway_ >= headwayMetres) {
+        headway_ = sinceHeadway_ = 0;
+        return false;
+    }
+    if (sinceHeadway_ < noHeadwaySeconds) return false;
+    Clear();
+    return true;
+}
+
 void StuckDetector::Clear() {
     action_ = Action::Drive;
     stillTimer_ = reverseTimer_ = overturnedTimer_ = sinceFirstAttempt_ = 0;
+    sinceHeadway_ = headway_ = 0;
     attempts_ = 0;
 }
 

@@ -4,7 +4,9 @@ namespace vehicle {
 
 // Notices an AI truck that cannot get on: pressing the throttle without moving (against a
 // wall, wedged on a kerb) or lying on its side. It first backs the truck out; when that keeps
-// failing, or the truck has turned over, it asks for a reset to the last waypoint.
+// failing, or the truck has turned over, it asks for a reset to the last waypoint. A truck
+// that keeps moving and still gets nowhere along its line (rocking against a wall, pushing
+// sideways along a barrier) is put back too.
 class StuckDetector {
 public:
     enum class Action { Drive, Reverse, Reset };
@@ -15,10 +17,15 @@ public:
     float attemptWindow = 12.0f;
     float overturnedSeconds = 2.0f;
     float stillSpeedKmh = 3.0f;
+    float noHeadwaySeconds = 10.0f;  // this long without getting `headwayMetres` on -> reset
+    float headwayMetres = 15.0f;
 
     // One step: whether the driver wants to move, its speed, and whether the truck is on its
     // side or roof. Returns what to do in this step; Reset is returned once.
     Action Step(float dt, bool wantsToMove, float speedKmh, bool overturned);
+    // One step's way along the truck's line in metres (negative: backwards). True once, when
+    // the truck has gone too long without headway.
+    bool NoHeadway(float dt, float alongLineMetres);
     void Clear();
 
     Action action() const { return action_; }
@@ -28,6 +35,7 @@ private:
     Action action_ = Action::Drive;
     float stillTimer_ = 0, reverseTimer_ = 0, overturnedTimer_ = 0, sinceFirstAttempt_ = 0;
     int attempts_ = 0;
+    float sinceHeadway_ = 0, headway_ = 0;
 };
 
 }  // namespace vehicle

@@ -24,9 +24,19 @@ public:
         float inertia = 15;      // kg m^2 of the wheel and what turns with it
     };
 
+    // The force curve and its slope at one slip ratio.
+    struct CurvePoint {
+        float value = 0;
+        float slope = 0;  // per unit of slip ratio
+    };
+
     // Longitudinal force per unit load at a slip ratio: a Pacejka-like curve peaking near 10%
     // slip at 1.0 and falling to about 0.75 when the tyre spins or locks.
     static float ForceCurve(float slipRatio);
+    static float ForceCurveSlope(float slipRatio);
+    // The same curve read from a table (to within a millionth), as the step uses it: four
+    // trucks' sixteen wheels evaluate it a few times each per physics step.
+    static CurvePoint Curve(float slipRatio);
     static float SlipRatio(float wheelSurfaceSpeed, float groundSpeed);
 
     // Advances one wheel by `dt` in `substeps` stable (semi-implicit) steps and returns the
@@ -36,6 +46,11 @@ public:
     // Below this ground speed the slip ratio is taken against this speed, so a truck at rest
     // neither divides by zero nor jitters.
     static constexpr float kMinSlipSpeed = 1.5f;
+    // The table covers slip ratios within this reach; beyond it the formula is evaluated.
+    static constexpr float kTableReach = 4.0f;
+
+private:
+    static CurvePoint Lookup(float slipRatio);
 };
 
 }  // namespace vehicle

@@ -20,6 +20,14 @@ WaypointPath::WaypointPath(std::vector<Vector3> points, bool closed) : points_(s
         segmentLengths_[static_cast<size_t>(s)] = len;
         length_ += len;
     }
+    // The drivers look at the headings of the coming segments every step.
+    directions_.resize(segmentLengths_.size());
+    for (int s = 0; s < segments; ++s) {
+        Vector3 d = point(s + 1) - point(s);
+        d.y = 0;
+        Vector3 n = d.normalized();
+        directions_[static_cast<size_t>(s)] = n.sqrMagnitude() > 0 ? n : Vector3::forward();
+    }
 }
 
 int WaypointPath::segmentCount() const {
@@ -98,10 +106,7 @@ WaypointPath::Place WaypointPath::Advance(const Place& from, float metres) const
 Vector3 WaypointPath::Direction(int segment) const {
     if (segmentCount() == 0) return Vector3::forward();
     int s = closed_ ? wrap(segment) : std::clamp(segment, 0, segmentCount() - 1);
-    Vector3 d = point(s + 1) - point(s);
-    d.y = 0;
-    Vector3 n = d.normalized();
-    return n.sqrMagnitude() > 0 ? n : Vector3::forward();
+    return directions_[static_cast<size_t>(s)];
 }
 
 float WaypointPath::TurnAhead(const Place& from, float metres) const {

@@ -48,6 +48,7 @@ private:
     std::vector<engine::Vector3> points_;
     std::vector<float> segmentLengths_;
     std::vector<float> startDistance_;  // distance along the line at the start of each segment
+    std::vector<engine::Vector3> directions_;  // of each segment, flattened
     bool closed_ = true;
     float length_ = 0;
 };

@@ -33,27 +33,41 @@ void WaypointsContainer::CollectChildren() {
     for (engine::Transform* child : transform().children()) waypoints.emplace_back(&child->gameObject());
 }
 
-// Changes whenever a waypoint is added, removed, destroyed or moved.
-unsigned long long WaypointsContainer::fingerprint() const {
-    unsigned long long h = 1469598103934665603ull ^ (closedLoop ? 1u : 0u);
-    for (auto& ref : waypoints) {
-        GameObject* w = ref.get();
-        unsigned long long v = w ? (reinterpret_cast<unsigned long long>(w) ^ (w->transform().version() * 2654435761ull)) : 7;
-        h = (h ^ v) * 1099511628211ull;
+// Checked on every call (each driver asks every physics step), so it reads each waypoint's
+// handle and transform without taking the handle: no reference counting per waypoint.
+bool WaypointsContainer::pathIsCurrent() const {
+    if (!pathBuilt_ || pathClosed_ != closedLoop || pathSources_.size() != waypoints.size()) return false;
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        const Source& source = pathSources_[i];
+        const std::weak_ptr<GameObject>& handle = waypoints[i].weak();
+        if (handle.owner_before(source.handle) || source.handle.owner_before(handle)) return false;  // another object
+        if (!source.transform) continue;  // already gone when the line was drawn
+        if (source.handle.expired()) return false;  // destroyed since: the line closes up without it
+        if (source.transform->version() != source.version) return false;  // moved
     }
-    return h ^ waypoints.size();
+    return true;
+}
+
+void WaypointsContainer::rebuildPath() const {
+    std::vector<Vector3> points;
+    points.reserve(waypoints.size());
+    pathSources_.clear();
+    for (auto& ref : waypoints) {
+        Source& source = pathSources_.emplace_back();
+        source.handle = ref.weak();
+        if (GameObject* w = ref.get()) {
+            source.transform = &w->transform();
+            source.version = w->transform().version();
+            points.push_back(w->transform().position());
+        }
+    }
+    path_ = WaypointPath(std::move(points), closedLoop);
+    pathClosed_ = closedLoop;
+    pathBuilt_ = true;
 }
 
 const WaypointPath& WaypointsContainer::path() const {
-    unsigned long long f = fingerprint();
-    if (f != pathFingerprint_) {
-        std::vector<Vector3> points;
-        points.reserve(waypoints.size());
-        for (auto& ref : waypoints)
-            if (GameObject* w = ref.get()) points.push_back(w->transform().position());
-        path_ = WaypointPath(std::move(points), closedLoop);
-        pathFingerprint_ = f;
-    }
+    if (!pathIsCurrent()) rebuildPath();
     return path_;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,20 @@ public:
     const WaypointPath& path() const;
 
 private:
-    unsigned long long fingerprint() const;
+    // What the path was built from, to tell cheaply whether it still holds: the same handles,
+    // each target still alive and unmoved, the same kind of loop.
+    struct Source {
+        std::weak_ptr<engine::GameObject> handle;
+        const engine::Transform* transform = nullptr;  // valid while the handle is alive
+        unsigned version = 0;
+    };
+    bool pathIsCurrent() const;
+    void rebuildPath() const;
 
     mutable WaypointPath path_;
-    mutable unsigned long long pathFingerprint_ = ~0ull;
+    mutable std::vector<Source> pathSources_;
+    mutable bool pathClosed_ = true;
+    mutable bool pathBuilt_ = false;
 };
 
 }  // namespace vehicle

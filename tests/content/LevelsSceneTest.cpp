@@ -44,6 +44,7 @@
 #include "game/results/GameOverMenuManager.h"
 #include "kits/ads/AdProvider.h"
 #include "kits/rooms/RoomService.h"
+#include "kits/vehicle/AIController.h"
 #include "kits/vehicle/WaypointsContainer.h"
 
 using engine::GameObject;
@@ -266,12 +267,23 @@ protected:
 };
 
 TEST_F(LevelRace, WinningLevelOneShowsTheRacePanelAndUnlocksLevelTwo) {
-    // no shot stops the player's truck, so it gets there first (the level is placed by who
-    // crosses the finish first, not by who has driven furthest two seconds later)
-    Play(1, [] {
+    // the rival cars drive at half speed with their guns silent and no shot stops the player's
+    // truck, so it gets there first whatever the balance of the day (the level is placed by who
+    // crosses the finish first; the losing test below slows the player instead)
+    bool eased = false;
+    Play(1, [&] {
         GameObject* truck = VehicleKit::PlayerVehicleObject();
         if (auto* combat = truck ? truck->GetComponent<PlayerManager>() : nullptr) combat->isDamageEnabled = false;
+        Level* level = LevelsManager::instance ? LevelsManager::instance->CurrentLevel() : nullptr;
+        if (eased || !level || level->smartCarList.empty()) return;
+        for (auto& driver : level->smartCarList)
+            if (auto* ai = engine::ref_cast<vehicle::AIController>(driver)) {
+                ai->speedFactor = 0.5f;
+                if (auto* guns = ai->gameObject().GetComponent<PlayerManager>()) guns->setEnabled(false);
+            }
+        eased = true;
     });
+    ASSERT_TRUE(eased);
     ASSERT_TRUE(director->finished()) << Output();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), content::kMenuSceneName) << "Continue leads back to the menu";
 

@@ -23,8 +23,10 @@
 #include "game/presentation/HoodCameraManager.h"
 #include "game/presentation/SkidmarkWheel.h"
 #include "game/presentation/TrackSkidmarks.h"
+#include "game/lobby/MultiPlayerEnemyCreator.h"
 #include "game/race/Level.h"
 #include "kits/minimap/MiniMap.h"
+#include "kits/vehicle/AIController.h"
 #include "kits/minimap/MiniMapIcon.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/CarWheel.h"
@@ -134,6 +136,8 @@ TEST_F(Presentation, AHandbrakeTurnLeavesMarksOnTheRoadAndTheHoodViewShowsTheCab
     auto* marks = engine::CurrentScene().FindObjectOfType<TrackSkidmarks>();
     auto* buttons = vehicle::MobileButtons::Instance();
     ASSERT_TRUE(buttons);
+    // the bots wait on the grid: one bumping into the truck would mark its tyres
+    for (auto& bot : MultiPlayerEnemyCreator::Instance->AiList) bot->Stop();
     buttons->SetGas(true);
     Seconds(4);
     ASSERT_GT(player->speed(), 45);

@@ -27,15 +27,15 @@ void ExpectPlacesWithinTheField(const GameRun& run) {
 
 TEST(HeadlessMatch, SingleRaceAgainstTwoBotsEndsRankedRewardedAndSaved) {
     auto dir = FreshDir("race");
-    GameRun run = Play("--mode single-race --arena 1 --seed 11", dir);
+    GameRun run = Play("--mode single-race --arena 1 --seed 12", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ResultRows(run).size(), 3u) << run.output;
     ExpectPlacesWithinTheField(run);
     // a player without a country shows the flag and name the game falls back to
     EXPECT_NE(run.output.find(". You (US United States of America) "), std::string::npos) << run.output;
-    // the last line says how long the match took, in game and wall seconds
+    // the last line says how long the match took, in game, wall and processor seconds
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_TRUE(std::regex_match(run.lines.back(), std::regex(R"(match over: game time [0-9]+\.[0-9]+ s, wall time [0-9]+\.[0-9]+ s)")))
+    EXPECT_TRUE(std::regex_match(run.lines.back(), std::regex(R"(match over: game time [0-9]+\.[0-9]+ s, wall time [0-9]+\.[0-9]+ s, cpu time [0-9]+\.[0-9]+ s)")))
         << run.lines.back();
     // rewards were added to the starting balances and saved
     std::smatch m;

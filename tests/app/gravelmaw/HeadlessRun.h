@@ -1,6 +1,5 @@
 #pragma once
 // Runs the game executable headless and reads what it printed and saved.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,26 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CommandOutput.h"
+
 namespace headless_run {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-    std::vector<std::string> lines;
-};
+using GameRun = testing_support::CommandOutput;
 
-inline GameRun Execute(const std::string& command) {
-    GameRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(run.output);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
-}
+inline GameRun Execute(const std::string& command) { return testing_support::RunCommand(command); }
 
 inline std::filesystem::path FreshDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("gravelmaw-headless-" + std::to_string(::getpid()) + "-" + name);
@@ -48,7 +34,7 @@ inline GameRun Play(const std::string& args, const std::filesystem::path& dataDi
 inline double GameSeconds(const GameRun& run) {
     std::smatch m;
     if (run.lines.empty() ||
-        !std::regex_match(run.lines.back(), m, std::regex(R"(match over: game time ([0-9.]+) s, wall time [0-9.]+ s)")))
+        !std::regex_match(run.lines.back(), m, std::regex(R"(match over: game time ([0-9.]+) s, wall time [0-9.]+ s, cpu time [0-9.]+ s)")))
         return -1;
     return std::stod(m[1]);
 }

@@ -278,6 +278,25 @@ TEST_F(RoomFinishTest, FinishersTakePlacesInTurnAndOnlyTheOwnTrucksOwnerScores) 
     EXPECT_EQ(storyCamera->transform().parent(), &bot->transform()) << "the camera stays with the winner";
 }
 
+// In a race the open line finishes only the trucks that have driven the laps: one a lap down
+// crosses it and drives on.
+TEST_F(RoomFinishTest, ATruckALapDownCrossesTheOpenLineWithoutFinishing) {
+    MultiPlayerGame::isDemolition = false;
+    MConstants::isRaceOverEnabled = true;
+    levels->MultiPlayerMAXRound = 36;
+    struct Case {
+        float progress;
+        int place;  // 7: not finished
+    };
+    for (const Case c : {Case{36 - 12, 7}, Case{36 - 4.5f, 7}, Case{36 - 3.5f, 1}}) {
+        engine::GameObject* truck = OwnTruck();
+        truck->GetComponent<PlayerPositionController>()->TotalDistanecPoints = c.progress;
+        DriveTo(truck, {0, 0, 100});
+        EXPECT_EQ(Place(truck), c.place) << "progress " << c.progress;
+        EXPECT_EQ(MConstants::isRaceOver, c.place != 7) << "progress " << c.progress;
+    }
+}
+
 TEST_F(RoomFinishTest, TheOwnersScoreGrowsByFiveLessThePlace) {
     MConstants::isRaceOverEnabled = true;
     for (auto [place, gain] : std::vector<std::pair<int, int>>{{1, 4}, {2, 3}, {3, 2}, {5, 0}, {6, -1}}) {

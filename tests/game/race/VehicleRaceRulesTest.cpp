@@ -110,6 +110,9 @@ TEST_F(RaceRulesTest, WhenTheRaceIsOverNobodyDrivesOnAndTheEnginesFallSilent) {
     Step();
     EXPECT_EQ(buttons->inputs().throttle, 0);
     EXPECT_TRUE(bot->inBrakeZone()) << "every bot keeps to its brake-zone speed";
+    auto* late = Truck("Late", true)->gameObject().GetComponent<vehicle::AIController>();
+    Step();
+    EXPECT_TRUE(late->inBrakeZone()) << "so does one that comes into play after the finish";
     for (vehicle::CarController* car : {player, botCar}) {
         EXPECT_TRUE(car->engineSoundsMuted());
         ASSERT_NE(car->engineSoundSource(0), nullptr);

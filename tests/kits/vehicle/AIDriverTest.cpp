@@ -7,6 +7,7 @@
 
 using engine::Vector3;
 using namespace vehicle;
+using vehicle::testing::MakeGround;
 using vehicle::testing::MakeStadium;
 using vehicle::testing::MakeTruck;
 using vehicle::testing::MakeWall;
@@ -21,31 +22,57 @@ AIController* Bot(engine::Scene& scene, const Vector3& at, float yaw, WaypointsC
 }
 }  // namespace
 
-TEST_F(VehicleTest, AIDriverLapsTheLoopWithoutLeavingTheRoad) {
-    WaypointsContainer* track = MakeStadium(scene());
-    AIController* ai = Bot(scene(), {0, 0.3f, 0}, 0, track);
-    const WaypointPath& line = track->path();
-    float worstOffLine = 0, travelled = 0, lastDistance = 0, fastest = 0;
-    int hint = -1;
-    for (int i = 0; i < 50 * 40 && travelled < line.length() + 5; ++i) {
-        Step();
-        Vector3 p = ai->transform().position();
-        auto place = line.Project(p, hint);
-        hint = place.segment;
-        Vector3 off = p - place.point;
-        off.y = 0;
-        worstOffLine = std::max(worstOffLine, off.magnitude());
-        float advance = place.distance - lastDistance;
-        if (advance < -line.length() / 2) advance += line.length();  // past the start line
-        if (std::fabs(advance) < 10) travelled += advance;
-        lastDistance = place.distance;
-        fastest = std::max(fastest, ai->gameObject().GetComponent<CarController>()->speed());
+// One bot round a loop of two straights and two bends: how far it strayed from the line, and
+// how fast it went.
+class AILapTest : public VehicleTest {
+protected:
+    struct Lap {
+        float travelled = 0, length = 0, worstOffLine = 0, fastest = 0, upright = 0;
+        int resets = 0;
+    };
+    Lap DriveALap(float straight, float radius, float maxSpeed, float engineTorque = TruckSetup{}.engineTorque) {
+        WaypointsContainer* track = MakeStadium(scene(), straight, radius);
+        AIController* ai = Bot(scene(), {0, 0.3f, 0}, 0, track, maxSpeed);
+        ai->gameObject().GetComponent<CarController>()->setup.engineTorque = engineTorque;
+        const WaypointPath& line = track->path();
+        Lap lap;
+        lap.length = line.length();
+        float lastDistance = 0;
+        int hint = -1;
+        for (int i = 0; i < 50 * 60 && lap.travelled < line.length() + 5; ++i) {
+            Step();
+            Vector3 p = ai->transform().position();
+            auto place = line.Project(p, hint);
+            hint = place.segment;
+            Vector3 off = p - place.point;
+            off.y = 0;
+            lap.worstOffLine = std::max(lap.worstOffLine, off.magnitude());
+            float advance = place.distance - lastDistance;
+            if (advance < -line.length() / 2) advance += line.length();  // past the start line
+            if (std::fabs(advance) < 10) lap.travelled += advance;
+            lastDistance = place.distance;
+            lap.fastest = std::max(lap.fastest, ai->gameObject().GetComponent<CarController>()->speed());
+        }
+        lap.upright = ai->transform().up().y;
+        lap.resets = ai->resets();
+        return lap;
     }
-    EXPECT_GT(travelled, line.length());  // a whole lap
-    EXPECT_LT(worstOffLine, 5.0f);        // within a two-lane road around the line
-    EXPECT_GT(fastest, 60);               // and not crawling
-    EXPECT_GT(ai->transform().up().y, 0.9f);
-    EXPECT_EQ(ai->resets(), 0);
+    static void ExpectCleanLap(const Lap& lap, float fastestAtLeast) {
+        EXPECT_GT(lap.travelled, lap.length);  // a whole lap
+        EXPECT_LT(lap.worstOffLine, 5.0f);     // within a two-lane road around the line
+        EXPECT_GT(lap.fastest, fastestAtLeast);  // and not crawling
+        EXPECT_GT(lap.upright, 0.9f);
+        EXPECT_EQ(lap.resets, 0);
+    }
+};
+
+TEST_F(AILapTest, AIDriverLapsTheLoopWithoutLeavingTheRoad) { ExpectCleanLap(DriveALap(80, 30, 90), 60); }
+
+// Long straights into tight bends: a very fast truck must start braking long before the bend
+// would come in sight of a slow truck's driver.
+TEST_F(AILapTest, AFastTruckBrakesInTimeForTheBendAtTheEndOfALongStraight) {
+    MakeGround(scene(), 1400);
+    ExpectCleanLap(DriveALap(550, 20, 260, 4.0f * TruckSetup{}.engineTorque), 180);
 }
 
 TEST_F(VehicleTest, AIDriverKeepsToTheBrakeZoneSpeed) {

@@ -52,6 +52,20 @@ TEST(BrakeZoneTest, TheSlowestEnabledZoneContainingThePlaceWins) {
     b->setEnabled(false);
     EXPECT_EQ(zones->ZoneAt({0, 0, 2}), a);
     EXPECT_EQ(zones->ZoneAt({0, 0, 30}), nullptr);
+    // drivers ask again and again: a zone switched back on, its object switched off, a zone
+    // gone and a list changed are each seen at the next question
+    b->setEnabled(true);
+    EXPECT_EQ(zones->ZoneAt({0, 0, 2}), b);
+    b->gameObject().SetActive(false);
+    EXPECT_EQ(zones->ZoneAt({0, 0, 2}), a);
+    b->gameObject().SetActive(true);
+    engine::Destroy(&a->gameObject());
+    fx.Step();
+    EXPECT_EQ(zones->ZoneAt({0, 0, -4}), nullptr);
+    BrakeZone* c = zoneAt(40, 30);
+    EXPECT_EQ(zones->ZoneAt({0, 0, 40}), nullptr) << "not in the container's list";
+    zones->brakeZones.emplace_back(&c->gameObject());
+    EXPECT_EQ(zones->ZoneAt({0, 0, 40}), c);
 }
 
 }  // namespace

@@ -178,3 +178,22 @@ TEST_F(VehicleTest, EngineSoundFollowsTheRevsUntilMuted) {
     EXPECT_EQ(car->engineSound()[EngineSoundModel::Medium].pitch, frozen[EngineSoundModel::Medium].pitch);
     EXPECT_TRUE(car->engineSoundSource(EngineSoundModel::Idle)->mute);
 }
+
+// A truck geared for a higher top speed pulls less in every gear; with an engine grown in
+// proportion to its top speed it pulls away as hard as before.
+TEST_F(VehicleTest, ATruckGearedHigherNeedsTheEngineForItsSpeed) {
+    Input::SetAxisOverride("Vertical", 1);
+    auto launch = [&](float x, float maxSpeed, float torque) {
+        CarController* car = PlayerTruck({x, 0.3f, 0}, 0, maxSpeed);
+        car->setup.engineTorque = torque;
+        Seconds(4);
+        return car->speed();
+    };
+    const float standard = TruckSetup{}.engineTorque;
+    const float plain = launch(0, 120, standard);
+    const float tall = launch(30, 190, standard);
+    const float grown = launch(60, 190, standard * 190 / 120);
+    Input::ClearAxisOverride("Vertical");
+    EXPECT_LT(tall, plain * 0.95f) << "the longer gearing alone";
+    EXPECT_GT(grown, plain * 0.98f);
+}

@@ -46,3 +46,28 @@ TEST(StuckDetector, RepeatedFailuresOrLyingOnTheRoofAskForAReset) {
     Drive(flipped, 0.2f, false, 0, true, &flippedReset);
     EXPECT_TRUE(flippedReset);
 }
+
+// A truck that keeps moving but gets nowhere along its line is put back; one that gets on,
+// however slowly, is not.
+TEST(StuckDetector, MovingWithoutHeadwayAsksForAReset) {
+    struct Case {
+        const char* what;
+        float metresPerStep[2];  // alternating steps
+        bool reset;
+    };
+    const Case cases[] = {
+        {"rocking against a wall", {0.3f, -0.3f}, true},
+        {"pushing along a barrier", {0.01f, 0.01f}, true},
+        {"racing", {0.6f, 0.6f}, false},
+        {"crawling on, 16 m in 10 s", {0.032f, 0.032f}, false},
+    };
+    for (const Case& c : cases) {
+        StuckDetector d;
+        int resets = 0;
+        for (int i = 0; i < 50 * 25; ++i) resets += d.NoHeadway(0.02f, c.metresPerStep[i % 2]);
+        EXPECT_EQ(resets > 0, c.reset) << c.what;
+        if (c.reset) {
+            EXPECT_EQ(resets, 2) << c.what << ": once every ten seconds";
+        }
+    }
+}

@@ -72,3 +72,17 @@ TEST(TireModel, StaysCalmAtRestAndInTheAir) {
     EXPECT_EQ(free.force, 0);
     EXPECT_GT(free.angularVelocity, 0);
 }
+
+// The step reads the curve from a table: it must be the formula, slope included, on and
+// between the samples and past the table's reach.
+TEST(TireModel, TheTabulatedCurveIsTheFormula) {
+    for (float s = -6.0f; s <= 6.0f; s += 0.00731f) {
+        TireModel::CurvePoint c = TireModel::Curve(s);
+        ASSERT_NEAR(c.value, TireModel::ForceCurve(s), 2e-5f) << "slip " << s;
+        const float ds = 1e-3f;
+        float numeric = (TireModel::ForceCurve(s + ds) - TireModel::ForceCurve(s - ds)) / (2 * ds);
+        ASSERT_NEAR(TireModel::ForceCurveSlope(s), numeric, 0.02f + 0.002f * std::fabs(numeric)) << "slip " << s;
+        ASSERT_NEAR(c.slope, TireModel::ForceCurveSlope(s), 2e-3f) << "slip " << s;
+    }
+    EXPECT_EQ(TireModel::Curve(TireModel::kTableReach).value, TireModel::ForceCurve(TireModel::kTableReach));
+}

@@ -82,6 +82,17 @@ TEST_F(WaypointsContainerTest, TakesItsChildrenInOrderAndFollowsMovedWaypoints) 
     track->waypoint(2)->transform().setPosition({0, 0, 40});
     EXPECT_FLOAT_EQ(track->path().length(), 80);
 
+    track->closedLoop = false;
+    EXPECT_FLOAT_EQ(track->path().length(), 40);  // open: 10 + 30
+    track->closedLoop = true;
+    // another object in a waypoint's place, and the whole track moved, count as changes too
+    auto* elsewhere = Create("elsewhere");
+    elsewhere->transform().setPosition({30, 0, 40});
+    track->waypoints[0] = engine::Ref<engine::GameObject>(elsewhere);
+    EXPECT_EQ(track->path().point(0), (engine::Vector3{30, 0, 40}));
+    root->transform().setPosition({0, 5, 0});
+    EXPECT_FLOAT_EQ(track->path().point(1).y, 5);
+
     engine::Destroy(track->waypoint(1));
     Step();
     EXPECT_EQ(track->waypoint(1), nullptr);
