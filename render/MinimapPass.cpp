@@ -50,7 +50,7 @@ void MinimapPass::Draw(int width, int height) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glViewport(0, 0, width, height);
             batch_.Begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
-            batch_.SetTexture(textures_.white(), false);
+            batch_.SetPlain();
             begun = true;
         }
         drawMap(*map, *area);

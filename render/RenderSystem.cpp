@@ -15,6 +15,7 @@
 #include "render/TextureCache.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
+#include "render/WorkCounter.h"
 
 namespace render {
 
@@ -32,6 +33,7 @@ bool RenderSystem::Init(const Options& options, std::string* error) {
     if (!scene_->Init(sceneOptions, error)) return false;
     ui_ = std::make_unique<UiRenderer>(*textures_, *fonts_);
     minimap_ = std::make_unique<MinimapPass>(*textures_);
+    interfaceCounter_ = std::make_unique<WorkCounter>();
     return ui_->Init(error) && minimap_->Init(error);
 }
 
@@ -57,13 +59,20 @@ void RenderSystem::DrawFrame() {
     scene_->Render(view, w, h);
     auto uiStart = std::chrono::steady_clock::now();
     ui_->ResetCounters();
+    if (timePasses_) interfaceCounter_->Begin();
     std::vector<engine::CanvasOrder::Entry> entries = engine::CanvasOrder::Layout();
     ui_->DrawWorldCanvases(entries, view);
     minimap_->Draw(w, h);
     ui_->DrawScreenCanvases(entries, w, h);
     if (timePasses_) {
+        interfaceCounter_->End();
         glFinish();
         const SceneRenderer::PassTimes& t = scene_->lastPassTimes();
+        stats_.shadowTriangles = t.shadowWork.triangles;
+        stats_.sceneFragments = t.pictureWork.fragments;
+        stats_.sceneTriangles = t.pictureWork.triangles;
+        stats_.sceneKept = t.pictureWork.kept;
+        stats_.interfaceFragments = interfaceCounter_->Read().fragments;
         stats_.shadows = t.shadows;
         stats_.clear = t.clear;
         stats_.opaque = t.opaque;
@@ -74,6 +83,8 @@ void RenderSystem::DrawFrame() {
 
     stats_.drawCalls = scene_->lastDrawCalls() + ui_->lastDrawCalls() + minimap_->lastDrawCalls();
     stats_.renderers = scene_->lastDrawnRenderers();
+    stats_.shadowStillRedraws = scene_->lastShadowStillRedrawn() ? 1 : 0;
+    stats_.shadowMovers = scene_->lastShadowMovers();
     stats_.particles = static_cast<int>(scene_->particles().billboards().size());
 }
 

@@ -15,6 +15,7 @@ class SceneRenderer;
 class TextureCache;
 class UiRenderer;
 class Window;
+class WorkCounter;
 
 // The window's part of the frame: after the LateUpdates it draws the scene through the
 // camera on screen (Camera::shown), the interfaces standing in it, the minimap and then the
@@ -32,6 +33,11 @@ public:
         double milliseconds = 0;  // spent drawing on this side (the card may still be busy)
         // With timePasses: each pass until the card finished it, milliseconds.
         double shadows = 0, clear = 0, opaque = 0, sky = 0, overlays = 0, interface = 0;
+        // With timePasses: pixels shaded and triangles sent, which do not depend on the
+        // machine's load (the shadow map's, the scene's and the interface's).
+        // The shadow map: its still layer drawn again this frame (0 or 1), moving things drawn over it.
+        int shadowStillRedraws = 0, shadowMovers = 0;
+        long long shadowTriangles = 0, sceneFragments = 0, sceneKept = 0, sceneTriangles = 0, interfaceFragments = 0;
     };
 
     explicit RenderSystem(Window& window);
@@ -57,6 +63,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<MinimapPass> minimap_;
+    std::unique_ptr<WorkCounter> interfaceCounter_;
     AudioMixer* mixer_ = nullptr;
     FrameStats stats_;
     bool timePasses_ = false;

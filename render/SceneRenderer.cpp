@@ -10,6 +10,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSettings.h"
 #include "render/GlHeaders.h"
@@ -53,6 +54,12 @@ bool visible(const CameraView& view, const glm::vec3& centre, float radius, floa
 }
 
 bool isGroundPlane(const engine::MeshRenderer& r) { return !r.mesh && r.primitive == engine::PrimitiveType::Plane; }
+
+// Glowing and see-through things cast no shadow, and a flat ground has nothing to shade but itself.
+bool castsShadow(const engine::MeshRenderer& r) { return !r.material.unlit && !r.material.transparent && !isGroundPlane(r); }
+
+// Frames a caster must keep still before it goes into the still layer of the shadow map.
+constexpr unsigned kSettleFrames = 20;
 
 double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -112,12 +119,13 @@ void SceneRenderer::markPass(double& slot) {
     passStart_ = now;
 }
 
-unsigned SceneRenderer::variantOf(const engine::MeshRenderer& r, const Frame& frame) const {
-    const engine::Material& m = r.material;
+unsigned SceneRenderer::variantOf(const Item& item, const Frame& frame) const {
+    const engine::Material& m = item.renderer->material;
     unsigned v = 0;
     if (m.texture) v |= kTexture;
     if (m.unlit) return v | kUnlit;
-    if (shadowsOn_) v |= kShadows;
+    // A surface wholly off the shadow map is never shaded by it: it skips the look-ups.
+    if (shadowsOn_ && shadowMap_.Covers(item.centre, item.radius)) v |= kShadows;
     if (frame.pointCount > 0) v |= kPointLights;
     return v;
 }
@@ -135,6 +143,7 @@ ShaderProgram* SceneRenderer::meshShader(unsigned variant, const Frame& frame, c
 void SceneRenderer::collect(const CameraView& view) {
     opaque_.clear();
     transparent_.clear();
+    casters_.clear();
     const engine::RenderSettings* air = engine::RenderSettings::active();
     if (!air) air = &engine::RenderSettings::defaults();
     const float fog = air->fog && !lowQuality_ ? air->fogDensity : 0;
@@ -150,9 +159,11 @@ void SceneRenderer::collect(const CameraView& view) {
         }
         glm::vec3 centre = glm::vec3(model * glm::vec4(ViewMath::ToGlm(d.boundsCentre), 1));
         float radius = d.boundsRadius * maxAxisScale(model);
-        if (!visible(view, centre, radius, fog)) continue;
         // Distance to the nearest point of the bounds, so big things (the ground) count as near.
         Item item{r, d.gpu, model, centre, radius, std::max(glm::length(centre - eye) - radius, 0.0f), 0, d.facesDoubled};
+        // Things out of sight still cast shadows into it.
+        if (shadowsOn_ && castsShadow(*r) && shadowMap_.Covers(centre, radius)) casters_.push_back(item);
+        if (!visible(view, centre, radius, fog)) continue;
         (r->material.transparent ? transparent_ : opaque_).push_back(item);
     }
     std::sort(transparent_.begin(), transparent_.end(),
@@ -189,14 +200,20 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
         ++frame.pointCount;
     }
 
+    if (shadowsOn_) aimShadows(frame, view);
     collect(view);
     drawnRenderers_ = static_cast<int>(opaque_.size() + transparent_.size());
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
-    if (shadowsOn_) drawShadows(frame, view, width, height);
+    if (options_.timePasses) shadowCounter_.Begin();
+    stillRedrawn_ = false;
+    shadowMovers_ = 0;
+    if (shadowsOn_) drawShadows(width, height);
+    if (options_.timePasses) shadowCounter_.End();
     markPass(times_.shadows);
+    if (options_.timePasses) pictureCounter_.Begin();
 
     const engine::Camera* cam = engine::Camera::shown();
     bool solid = cam && cam->clearFlags == engine::Camera::ClearFlags::SolidColor;
@@ -228,29 +245,83 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     markPass(times_.overlays);
+    if (options_.timePasses) {
+        pictureCounter_.End();
+        times_.shadowWork = shadowCounter_.Read();
+        times_.pictureWork = pictureCounter_.Read();
+    }
 }
 
-void SceneRenderer::drawShadows(const Frame& frame, const CameraView& view, int width, int height) {
+void SceneRenderer::aimShadows(const Frame& frame, const CameraView& view) {
     // The square the camera mostly looks at: a little ahead of it, on level ground.
     Vector3 ahead{view.forward.x, 0, view.forward.z};
     Vector3 focus = view.position + ahead.normalized() * (options_.shadowRadius * 0.6f);
-    shadowMap_.Aim(focus, frame.towardsSun, options_.shadowRadius);
-    shadowMap_.Begin();
+    if (shadowMap_.Aim(focus, frame.towardsSun, options_.shadowRadius)) shadowMapMoved_ = true;
+}
+
+SceneRenderer::Pose SceneRenderer::poseOf(const Item& item) {
+    const auto& mesh = item.renderer->mesh;
+    return {item.mesh, mesh ? mesh->version() : 0u, item.model};
+}
+
+void SceneRenderer::markStillCasters() {
+    for (Item& item : casters_) {
+        Motion& m = motion_[item.renderer];
+        const Pose pose = poseOf(item);
+        if (m.seen == 0 || !(m.pose == pose)) {
+            m.pose = pose;
+            m.stillSince = frameNumber_;
+        }
+        m.seen = frameNumber_;
+        item.still = frameNumber_ - m.stillSince >= kSettleFrames;
+    }
+    // Renderers gone, switched off or out of the map are forgotten (their address may come back
+    // as another renderer, which then starts afresh).
+    std::erase_if(motion_, [this](const auto& entry) { return entry.second.seen != frameNumber_; });
+}
+
+// Whether the still layer no longer shows the still casters as they are: one of them came to
+// rest, one it holds has moved or gone.
+bool SceneRenderer::stillLayerOutdated() const {
+    size_t held = 0;
+    for (const Item& item : casters_) {
+        auto it = stillLayer_.find(item.renderer);
+        const bool inLayer = it != stillLayer_.end() && it->second == poseOf(item);
+        if (item.still != inLayer) return true;
+        if (inLayer) ++held;
+    }
+    return held != stillLayer_.size();
+}
+
+void SceneRenderer::drawCasters(bool still) {
+    for (const Item& item : casters_) {
+        if (item.still != still) continue;
+        depthShader_.SetMatrix4("uModel", glm::value_ptr(item.model));
+        item.mesh->Draw();
+        ++drawCalls_;
+        if (!still) ++shadowMovers_;
+    }
+}
+
+void SceneRenderer::drawShadows(int width, int height) {
+    markStillCasters();
     depthShader_.Use();
     depthShader_.SetMatrix4("uLightViewProj", glm::value_ptr(shadowMap_.lightViewProjection()));
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    const glm::vec3 middle = ViewMath::ToGlm(shadowMap_.focus());
-    const float reach = options_.shadowRadius * 1.8f;
-    for (const Item& item : opaque_) {
-        const engine::MeshRenderer& r = *item.renderer;
-        // Glowing things cast no shadow, and a flat ground has nothing to shade but itself.
-        if (r.material.unlit || (!r.mesh && r.primitive == engine::PrimitiveType::Plane)) continue;
-        if (glm::length(item.centre - middle) > reach + item.radius) continue;
-        depthShader_.SetMatrix4("uModel", glm::value_ptr(item.model));
-        item.mesh->Draw();
-        ++drawCalls_;
+    if (shadowMapMoved_ || stillLayerOutdated()) {
+        shadowMap_.BeginStill();
+        drawCasters(true);
+        stillLayer_.clear();
+        for (const Item& item : casters_)
+            if (item.still) stillLayer_[item.renderer] = poseOf(item);
+        shadowMapMoved_ = false;
+        stillRedrawn_ = true;
+    }
+    if (std::any_of(casters_.begin(), casters_.end(), [](const Item& item) { return !item.still; })) {
+        shadowMap_.BeginMoving();
+        drawCasters(false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowMap_.End(width, height);
@@ -262,7 +333,6 @@ void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const
     glm::mat4 shadow = shadowsOn_ ? shadowMap_.textureMatrix() : glm::mat4(1);
     s.SetMatrix4("uShadowMatrix", glm::value_ptr(shadow));
     s.Set("uShadowTexel", shadowsReady_ ? shadowMap_.texelSize() : 0.0f);
-    s.Set("uShadowMapSize", static_cast<float>(shadowsReady_ ? shadowMap_.size() : 1));
     s.Set("uSunDir", frame.towardsSun.x, frame.towardsSun.y, frame.towardsSun.z);
     s.Set("uSunColor", frame.sunColor.x, frame.sunColor.y, frame.sunColor.z);
     s.Set("uAmbient", air.ambientLight.r, air.ambientLight.g, air.ambientLight.b);
@@ -284,7 +354,7 @@ void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const
 void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, const CameraView& view,
                               bool sortByVariant) {
     if (items.empty()) return;
-    for (Item& item : items) item.variant = variantOf(*item.renderer, frame);
+    for (Item& item : items) item.variant = variantOf(item, frame);
     if (sortByVariant)
         // One shader after the other; near things first within each, so hidden pixels are
         // skipped. Ground planes come last of all: they lie under everything else (roads,
@@ -331,6 +401,32 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
     }
 }
 
+// The lowest direction (the sine of its elevation) in which the sky can still show: below it
+// a level ground plane under the camera hides the sky out to its edge (or the far clip plane).
+// The sky is drawn only above it, so the pixels of the ground are not gone through twice.
+float SceneRenderer::skyFloor(const CameraView& view) const {
+    float floor = -1;
+    const glm::vec3 eye = ViewMath::ToGlm(view.position);
+    for (const Item& item : opaque_) {
+        if (!isGroundPlane(*item.renderer)) continue;
+        const glm::vec3 across(item.model[0]), along(item.model[2]), normal(item.model[1]);
+        if (glm::length(normal) <= 0 || glm::normalize(normal).y < 0.9999f) continue;  // not level
+        const glm::vec3 middle(item.model[3]);
+        const float height = eye.y - middle.y;
+        if (height <= view.nearClip) continue;
+        // how far the ground reaches from under the camera, within the far clip plane
+        const float halfAcross = 0.5f * glm::length(across), halfAlong = 0.5f * glm::length(along);
+        const glm::vec3 offset = eye - middle;
+        const float edge = std::min(halfAcross - std::fabs(glm::dot(offset, across) / (2 * halfAcross)),
+                                    halfAlong - std::fabs(glm::dot(offset, along) / (2 * halfAlong)));
+        const float reach = std::min(edge, 0.95f * std::sqrt(std::max(view.farClip * view.farClip - height * height, 0.0f)));
+        if (reach <= 0) continue;
+        constexpr float kMargin = 0.01f;  // about half a degree of sky drawn under the ground's edge
+        floor = std::max(floor, -height / std::sqrt(height * height + reach * reach) - kMargin);
+    }
+    return floor;
+}
+
 void SceneRenderer::drawSky(const Frame& frame, const CameraView& view) {
     const engine::RenderSettings& air = *frame.air;
     skyShader_.Use();
@@ -344,9 +440,12 @@ void SceneRenderer::drawSky(const Frame& frame, const CameraView& view) {
     skyShader_.Set("uSunColor", frame.sunColor.x, frame.sunColor.y, frame.sunColor.z);
     skyShader_.Set("uFogColor", air.fogColor.r, air.fogColor.g, air.fogColor.b);
     skyShader_.Set("uFogAmount", frame.fogDensity > 0 ? std::min(1.0f, 0.4f + frame.fogDensity * 60) : 0.0f);
+    skyShader_.Set("uFloor", skyFloor(view));
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    glEnable(GL_CLIP_DISTANCE0);
     skyDome_.Draw();
+    glDisable(GL_CLIP_DISTANCE0);
     ++drawCalls_;
 
     // The sun's disc, where the sky shows.

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,7 @@
 #include "render/ShaderProgram.h"
 #include "render/ShadowMap.h"
 #include "render/ViewMath.h"
+#include "render/WorkCounter.h"
 
 namespace engine {
 class MeshRenderer;
@@ -35,6 +37,8 @@ public:
     // Milliseconds of each pass of the last frame, when timed.
     struct PassTimes {
         double shadows = 0, clear = 0, opaque = 0, sky = 0, overlays = 0;
+        // What the card was given: the shadow map's depths and the picture's (when timed).
+        WorkCounter::Counts shadowWork, pictureWork;
     };
 
     explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
@@ -46,6 +50,10 @@ public:
     void Render(const CameraView& view, int width, int height);
 
     int lastDrawCalls() const { return drawCalls_; }
+    // The shadow map's work in the last frame: whether its still layer was drawn again, and how
+    // many moving things were drawn over it.
+    bool lastShadowStillRedrawn() const { return stillRedrawn_; }
+    int lastShadowMovers() const { return shadowMovers_; }
     const PassTimes& lastPassTimes() const { return times_; }
     int lastDrawnRenderers() const { return drawnRenderers_; }
     MeshCache& meshes() { return meshes_; }
@@ -61,18 +69,36 @@ private:
         float distance;
         unsigned variant;
         bool facesDoubled;  // a mesh with each face there both ways round
+        bool still = false; // casts its shadow from the shadow map's still layer
+    };
+    // Where a shadow caster was and what it showed, to tell still scenery from moving things.
+    struct Pose {
+        const GpuMesh* mesh = nullptr;
+        unsigned version = 0;
+        glm::mat4 model{1};
+        bool operator==(const Pose&) const = default;
+    };
+    struct Motion {
+        Pose pose;
+        unsigned stillSince = 0, seen = 0;
     };
     struct Frame;  // the lights and air of this frame
     // The mesh shader's variants: only what a surface uses is worked out for each pixel.
     enum Variant : unsigned { kTexture = 1, kShadows = 2, kPointLights = 4, kUnlit = 8, kVariants = 16 };
-    unsigned variantOf(const engine::MeshRenderer& r, const Frame& frame) const;
+    unsigned variantOf(const Item& item, const Frame& frame) const;
     ShaderProgram* meshShader(unsigned variant, const Frame& frame, const CameraView& view);
     void markPass(double& slot);
 
     void collect(const CameraView& view);
-    void drawShadows(const Frame& frame, const CameraView& view, int width, int height);
+    void aimShadows(const Frame& frame, const CameraView& view);
+    static Pose poseOf(const Item& item);
+    void markStillCasters();
+    bool stillLayerOutdated() const;
+    void drawCasters(bool still);
+    void drawShadows(int width, int height);
     void setFrameUniforms(ShaderProgram& s, const Frame& frame, const CameraView& view);
     void drawItems(std::vector<Item>& items, const Frame& frame, const CameraView& view, bool sortByVariant);
+    float skyFloor(const CameraView& view) const;
     void drawSky(const Frame& frame, const CameraView& view);
     void drawParticles(const Frame& frame, const CameraView& view);
 
@@ -82,6 +108,11 @@ private:
     ParticleSimulator particles_;
     ShadowMap shadowMap_;
     bool shadowsReady_ = false;
+    bool shadowMapMoved_ = true, stillRedrawn_ = false;
+    int shadowMovers_ = 0;
+    std::vector<Item> casters_;  // everything that casts into the shadow map this frame
+    std::unordered_map<const engine::MeshRenderer*, Motion> motion_;
+    std::unordered_map<const engine::MeshRenderer*, Pose> stillLayer_;  // what the still layer holds
     // This frame's quality: the lowest level leaves out shadows and fog.
     bool lowQuality_ = false;
     bool shadowsOn_ = false;
@@ -96,6 +127,7 @@ private:
     std::vector<float> particleVertices_;
     int drawCalls_ = 0, drawnRenderers_ = 0;
     PassTimes times_;
+    WorkCounter shadowCounter_, pictureCounter_;
     double passStart_ = 0;
 };
 

@@ -116,7 +116,6 @@ uniform sampler2D uTexture;
 uniform vec2 uTexScale;
 uniform vec3 uEmission;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowMapSize;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 
@@ -127,25 +126,14 @@ void main() {
 #else
     float visible = 1.0;
 #ifdef SHADOWS
-    // Percentage-closer filtering: the four texels around the point are compared with it and
-    // the answers blended by how near it lies to each, so edges come out smooth, not stepped.
-    // Surfaces turned from the sun need no look-up at all, and far ones (where a texel is
-    // smaller than a pixel) one.
+    // Percentage-closer filtering: the map's own filtered comparison weighs the four texels
+    // around the point by how near it lies to each, so edges come out smooth, not stepped. There
+    // is no branch around it: a software renderer runs both sides of a branch for its whole
+    // block of pixels anyway, so whether a surface looks its shadow up at all is chosen for each
+    // draw (the shader variant), not here.
     vec3 p = vShadow.xyz / vShadow.w;
     bool inMap = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
-    bool sunward = vSunLit.r + vSunLit.g + vSunLit.b > 0.0;
-    if (inMap && sunward && vDepth > 40.0) {
-        visible = texture(uShadowMap, p);
-    } else if (inMap && sunward) {
-        vec2 texel = p.xy * uShadowMapSize - 0.5;
-        vec2 f = fract(texel);
-        vec3 corner = vec3((floor(texel) + 0.5) / uShadowMapSize, p.z);
-        float a = texture(uShadowMap, corner);
-        float b = textureOffset(uShadowMap, corner, ivec2(1, 0));
-        float c = textureOffset(uShadowMap, corner, ivec2(0, 1));
-        float d = textureOffset(uShadowMap, corner, ivec2(1, 1));
-        visible = mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-    }
+    visible = inMap ? texture(uShadowMap, p) : 1.0;
 #endif
     vec3 rgb = vLit + vSunLit * visible;
 #endif
@@ -191,9 +179,11 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 uniform float uFogAmount;
+uniform float uFloor;  // directions lower than this (sine of elevation) are hidden by the ground
 out vec3 vColor;
 void main() {
     vec3 dir = normalize(aDir);
+    gl_ClipDistance[0] = dir.y - uFloor;
     float h = dir.y;
     vec3 rgb = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uGround, pow(min(-h * 3.0, 1.0), 0.7));
     rgb += uSunColor * pow(max(dot(dir, uSunDir), 0.0), 8.0) * 0.2;

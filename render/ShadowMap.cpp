@@ -1,6 +1,7 @@
 #include "render/ShadowMap.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "render/GlHeaders.h"
 
@@ -9,26 +10,34 @@ namespace render {
 using engine::Vector3;
 
 ShadowMap::~ShadowMap() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (depthTexture_) glDeleteTextures(1, &depthTexture_);
+    for (Layer* layer : {&still_, &moving_}) {
+        if (layer->framebuffer) glDeleteFramebuffers(1, &layer->framebuffer);
+        if (layer->texture) glDeleteTextures(1, &layer->texture);
+    }
 }
 
 bool ShadowMap::Init(int size) {
     size_ = size;
-    glGenTextures(1, &depthTexture_);
-    glBindTexture(GL_TEXTURE_2D, depthTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    // Nearest look-ups: the mesh shader filters four of them itself, which a software
-    // renderer does far faster than its own filtered depth comparison.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return createLayer(still_) && createLayer(moving_);
+}
+
+bool ShadowMap::createLayer(Layer& layer) {
+    glGenTextures(1, &layer.texture);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    // Sixteen bits are steps of about 3 mm over the map's depth, well under the shadow's bias,
+    // and half the memory of 24 (in a 32-bit word) for every look-up to wade through.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size_, size_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Filtered comparison: one look-up compares the four texels around a point and blends the
+    // answers (on the software renderer as quick as one nearest look-up, and quicker than four).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
+    glGenFramebuffers(1, &layer.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, layer.texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -36,22 +45,28 @@ bool ShadowMap::Init(int size) {
     return ok;
 }
 
-void ShadowMap::Aim(const Vector3& focus, const Vector3& towardsSun, float radius) {
-    radius_ = radius;
+bool ShadowMap::Aim(const Vector3& focus, const Vector3& towardsSun, float radius) {
+    movingDrawn_ = false;
     Vector3 back = towardsSun.normalized();
     Vector3 forward = -back;  // the sun's rays
     Vector3 helper = std::fabs(forward.y) > 0.99f ? Vector3::forward() : Vector3::up();
     Vector3 right = Vector3::Cross(helper, forward).normalized();
     Vector3 up = Vector3::Cross(forward, right);
 
-    // Snap the middle to whole texels of the map, seen from the sun, and its depth to whole
-    // texels too: a camera that moves a hair (or not at all) then gives the very same map, so
-    // shadow edges neither crawl nor flicker.
-    const float texel = texelSize();
-    float x = std::floor(Vector3::Dot(focus, right) / texel) * texel;
-    float y = std::floor(Vector3::Dot(focus, up) / texel) * texel;
-    float z = std::floor(Vector3::Dot(focus, forward) / texel) * texel;
-    focus_ = right * x + up * y + forward * z;
+    // The middle sits on whole steps of whole texels, seen from the sun, in depth too: a camera
+    // that moves a hair (or not at all) then gives the very same map, so shadow edges neither
+    // crawl nor flicker. It stays put until the focus is three quarters of a step away.
+    const bool sameSun = placed_ && back.x == sun_.x && back.y == sun_.y && back.z == sun_.z && radius == radius_;
+    radius_ = radius;
+    const float step = texelSize() * static_cast<float>(kStepTexels);
+    const Vector3 wanted{Vector3::Dot(focus, right), Vector3::Dot(focus, up), Vector3::Dot(focus, forward)};
+    const bool near = std::fabs(wanted.x - snapped_.x) <= 0.75f * step && std::fabs(wanted.y - snapped_.y) <= 0.75f * step &&
+                      std::fabs(wanted.z - snapped_.z) <= 0.75f * step;
+    if (sameSun && near) return false;
+    snapped_ = {std::round(wanted.x / step) * step, std::round(wanted.y / step) * step, std::round(wanted.z / step) * step};
+    sun_ = back;
+    placed_ = true;
+    focus_ = right * snapped_.x + up * snapped_.y + forward * snapped_.z;
 
     const float depthRange = radius * 4;  // tall things far up-sun still cast into the square
     Vector3 eye = focus_ - forward * (depthRange * 0.5f);
@@ -70,6 +85,14 @@ void ShadowMap::Aim(const Vector3& focus, const Vector3& towardsSun, float radiu
     ortho[2][2] = 2 / depthRange;
     ortho[3][2] = -1;
     lightViewProjection_ = ortho * view;
+    return true;
+}
+
+bool ShadowMap::Covers(const glm::vec3& centre, float radius) const {
+    if (radius_ <= 0) return false;
+    const glm::vec4 p = lightViewProjection_ * glm::vec4(centre, 1);  // -1..1 across the map
+    const float across = 1 + radius / radius_, deep = 1 + radius / (radius_ * 2);
+    return std::fabs(p.x) <= across && std::fabs(p.y) <= across && std::fabs(p.z) <= deep;
 }
 
 glm::mat4 ShadowMap::textureMatrix() const {
@@ -81,10 +104,21 @@ glm::mat4 ShadowMap::textureMatrix() const {
     return bias * lightViewProjection_;
 }
 
-void ShadowMap::Begin() {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+void ShadowMap::bind(const Layer& layer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
     glViewport(0, 0, size_, size_);
+}
+
+void ShadowMap::BeginStill() {
+    bind(still_);
     glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::BeginMoving() {
+    glCopyImageSubData(still_.texture, GL_TEXTURE_2D, 0, 0, 0, 0, moving_.texture, GL_TEXTURE_2D, 0, 0, 0, 0, size_,
+                       size_, 1);
+    bind(moving_);
+    movingDrawn_ = true;
 }
 
 void ShadowMap::End(int viewportWidth, int viewportHeight) {

@@ -1,5 +1,7 @@
 #include "render/UiBatch.h"
 
+#include <string>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/GlHeaders.h"
@@ -22,21 +24,25 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+// One program for each kind of shape (plain, picture, letters) rather than a branch: a software
+// renderer works out both sides of a branch for every pixel, and a plain rectangle then needs
+// no texture look-up at all.
+constexpr const char* kFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform int uDistanceField;
 void main() {
-    if (uDistanceField == 1) {
-        float d = texture(uTexture, vUV).r;
-        float w = max(fwidth(d) * 0.7, 0.004);
-        float a = smoothstep(0.5 - w, 0.5 + w, d);
-        fragColor = vec4(vColor.rgb, vColor.a * a);
-    } else {
-        fragColor = texture(uTexture, vUV) * vColor;
-    }
+#if defined(LETTERS)
+    float d = texture(uTexture, vUV).r;
+    float w = max(fwidth(d) * 0.7, 0.004);
+    float a = smoothstep(0.5 - w, 0.5 + w, d);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+#elif defined(PICTURE)
+    fragColor = texture(uTexture, vUV) * vColor;
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -52,7 +58,10 @@ UiBatch::~UiBatch() {
 }
 
 bool UiBatch::Init(std::string* error) {
-    if (!shader_.Build(kVertex, kFragment, error)) return false;
+    const char* kinds[kKinds] = {"#version 330 core\n", "#version 330 core\n#define PICTURE\n",
+                                 "#version 330 core\n#define LETTERS\n"};
+    for (int k = 0; k < kKinds; ++k)
+        if (!shaders_[k].Build(kVertex, (std::string(kinds[k]) + kFragment).c_str(), error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -86,10 +95,18 @@ void UiBatch::Begin(const glm::mat4& matrix) {
 }
 
 void UiBatch::SetTexture(unsigned texture, bool distanceField) {
-    if (texture == texture_ && distanceField == distanceField_) return;
+    const Kind kind = distanceField ? kLetters : kPicture;
+    if (texture == texture_ && kind == kind_) return;
     Flush();
     texture_ = texture;
-    distanceField_ = distanceField;
+    kind_ = kind;
+}
+
+void UiBatch::SetPlain() {
+    if (kind_ == kPlain) return;
+    Flush();
+    texture_ = 0;
+    kind_ = kPlain;
 }
 
 void UiBatch::vertex(float x, float y, float u, float v, const engine::Color& c) {
@@ -113,13 +130,15 @@ void UiBatch::Triangle(const engine::Vector2 p[3], const engine::Vector2 uv[3], 
 
 void UiBatch::Flush() {
     if (vertices_.empty()) return;
-    shader_.Use();
-    shader_.SetMatrix4("uMatrix", glm::value_ptr(matrix_));
-    shader_.Set("uDistanceField", distanceField_ ? 1 : 0);
-    shader_.Set("uTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindSampler(0, distanceField_ ? letterSampler_ : sampler_);
+    ShaderProgram& shader = shaders_[kind_];
+    shader.Use();
+    shader.SetMatrix4("uMatrix", glm::value_ptr(matrix_));
+    if (kind_ != kPlain) {
+        shader.Set("uTexture", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindSampler(0, kind_ == kLetters ? letterSampler_ : sampler_);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),

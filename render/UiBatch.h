@@ -25,6 +25,8 @@ public:
     void Begin(const glm::mat4& matrix);
     // `distanceField`: the texture holds letters as distances (one grey channel).
     void SetTexture(unsigned texture, bool distanceField);
+    // Flat colour, no picture.
+    void SetPlain();
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const engine::Color& c,
               float slant = 0);
     void Triangle(const engine::Vector2 p[3], const engine::Vector2 uv[3], const engine::Color& c);
@@ -35,10 +37,11 @@ public:
 private:
     void vertex(float x, float y, float u, float v, const engine::Color& c);
 
-    ShaderProgram shader_;
+    enum Kind { kPlain, kPicture, kLetters, kKinds };
+    ShaderProgram shaders_[kKinds];
     unsigned vao_ = 0, vbo_ = 0, sampler_ = 0, letterSampler_ = 0;
     unsigned texture_ = 0;
-    bool distanceField_ = false;
+    Kind kind_ = kPlain;
     glm::mat4 matrix_{1};
     std::vector<float> vertices_;
     int drawCalls_ = 0;

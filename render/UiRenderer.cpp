@@ -93,7 +93,7 @@ Color UiRenderer::tinted(const engine::Graphic& g, float groupAlpha) const {
 }
 
 void UiRenderer::drawRect(const Rect& r, const Color& c) {
-    batch_.SetTexture(textures_.white(), false);
+    batch_.SetPlain();
     batch_.Quad(r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, c);
 }
 
@@ -109,7 +109,10 @@ void UiRenderer::drawImage(const engine::Image& image, const Rect& area, const C
             r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
         }
     }
-    batch_.SetTexture(textures_.For(image.sprite), false);
+    if (image.sprite)
+        batch_.SetTexture(textures_.For(image.sprite), false);
+    else
+        batch_.SetPlain();
     if (image.type != engine::ImageType::Filled) {
         batch_.Quad(r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, c);
         return;

@@ -1,9 +1,11 @@
 // Frames per second of the windowed view: three trucks driving down the arena sketch with a
 // race HUD and their engines heard (four looping layers each, through the mixer), at
 // 1280 x 720, vsync off, on the real clock. Run under a display, e.g.
-//   xvfb-run -a -s "-screen 0 1280x720x24" render_fps_bench [frames] [--no-shadows] [--no-sound]
+//   xvfb-run -a -s "-screen 0 1280x720x24" render_fps_bench [frames] [--no-shadows] [--no-sound] [--profile]
+//   [--shot=PNG]
 // Without a sound card: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null. Prints the mean and
-// the median of the frame rates of each second.
+// the median of the frame rates of each second; --profile also times each pass and counts the
+// work given to the card (pixels shaded, triangles), which does not swing with the machine's load.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,6 +20,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "FrameWork.h"
+#include "ProcessCpu.h"
 #include "render/RenderSystem.h"
 #include "render/WindowedRunner.h"
 #include "tests/render/ArenaSketch.h"
@@ -81,6 +85,7 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     long long frames = 600;
     bool shadows = true, profile = false, sound = true;
+    std::string shot;  // a picture of the last frame
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-shadows") == 0)
             shadows = false;
@@ -88,6 +93,8 @@ int main(int argc, char** argv) {
             sound = false;
         else if (std::strcmp(argv[i], "--profile") == 0)
             profile = true;
+        else if (std::strncmp(argv[i], "--shot=", 7) == 0)
+            shot = argv[i] + 7;
         else
             frames = std::atoll(argv[i]);
     }
@@ -102,13 +109,16 @@ int main(int argc, char** argv) {
     o.sound = sound;
     o.shadows = shadows;
     o.timePasses = profile;
-    double drawMs = 0;
+    o.screenshot = shot;
     render::RenderSystem::FrameStats passes;
-    int drawCalls = 0;
     std::vector<double> perSecond;  // frames drawn in each whole second
     auto secondStart = std::chrono::steady_clock::now();
     int framesThisSecond = 0;
-    o.afterFrame = [&](long long) {
+    constexpr long long kWarmUp = 30;  // shaders built, clips synthesised
+    double cpuFrom = 0, cpuTo = 0;
+    o.afterFrame = [&](long long frame) {
+        if (frame == kWarmUp) cpuFrom = ProcessCpuMs();
+        cpuTo = ProcessCpuMs();
         ++framesThisSecond;
         auto now = std::chrono::steady_clock::now();
         double elapsed = std::chrono::duration<double>(now - secondStart).count();
@@ -124,17 +134,7 @@ int main(int argc, char** argv) {
         Vector3 player = arena.trucks[0]->transform().position();
         arena.camera->transform().setPosition(player + Vector3{0, 5, -12});
         arena.camera->transform().LookAt(player + Vector3{0, 1.2f, 8});
-        if (auto* system = Engine::get().FindSystem<render::RenderSystem>()) {
-            const auto& f = system->lastFrame();
-            drawMs += f.milliseconds;
-            drawCalls = f.drawCalls;
-            passes.shadows += f.shadows;
-            passes.clear += f.clear;
-            passes.opaque += f.opaque;
-            passes.sky += f.sky;
-            passes.overlays += f.overlays;
-            passes.interface += f.interface;
-        }
+        if (auto* system = Engine::get().FindSystem<render::RenderSystem>()) AddFrame(passes, system->lastFrame());
     };
     render::WindowedStats stats;
     int result = render::RunWindowed(o, &stats);
@@ -143,13 +143,16 @@ int main(int argc, char** argv) {
     std::printf("1280x720, 3 trucks + HUD, shadows %s, sound %s: %lld frames in %.2f s = %.1f fps (median of each "
                 "second %.1f); %.2f ms drawing a frame, %d draw calls\n",
                 shadows ? "on" : "off", sound ? "on" : "off", stats.frames, stats.seconds, stats.framesPerSecond,
-                Median(perSecond), drawMs / static_cast<double>(stats.frames ? stats.frames : 1), drawCalls);
+                Median(perSecond), passes.milliseconds / static_cast<double>(stats.frames ? stats.frames : 1), passes.drawCalls);
+    if (stats.frames > kWarmUp)
+        std::printf("CPU time (all threads): %.2f ms a frame\n", (cpuTo - cpuFrom) / static_cast<double>(stats.frames - kWarmUp));
     if (profile) {
         double n = static_cast<double>(stats.frames ? stats.frames : 1);
         std::printf("passes (ms a frame, each waited for): shadows %.2f, clear %.2f, solid %.2f, sky %.2f, "
                     "see-through and particles %.2f, interface %.2f\n",
                     passes.shadows / n, passes.clear / n, passes.opaque / n, passes.sky / n, passes.overlays / n,
                     passes.interface / n);
+        PrintWork(passes, n);
     }
     return 0;
 }

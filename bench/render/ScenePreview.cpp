@@ -31,6 +31,9 @@
 #include "render/RenderSystem.h"
 #include "render/WindowedRunner.h"
 
+#include "FrameWork.h"
+#include "ProcessCpu.h"
+
 namespace {
 
 // A bot truck on the grid place beside the player's, driving the first bot line.
@@ -83,24 +86,17 @@ int main(int argc, char** argv) {
     bool truckAdded = false;
     render::RenderSystem::FrameStats sum;
     long long timedFrames = 0;
+    double cpuFrom = 0, cpuTo = 0;
     // the demolition arena as the lobby enters it once nobody joins: offline, the flag set
     const bool demolition = scene == std::string("--race=") + content::kDemolitionScene;
     o.afterFrame = [&](long long frame) {
         if (demolition && frame == 1) MultiPlayerGame::isDemolition = true;
         if (extraTruck && !truckAdded && MConstants::isTimeStart) truckAdded = true, addFourthTruck();
-        if (frame == o.frames - measured) from = Clock::now();
+        if (frame == o.frames - measured) from = Clock::now(), cpuFrom = ProcessCpuMs();
+        cpuTo = ProcessCpuMs();
         if (frame <= o.frames - measured) return;
         ++timedFrames;
-        if (auto* system = engine::Engine::get().FindSystem<render::RenderSystem>()) {
-            const auto& f = system->lastFrame();
-            sum.milliseconds += f.milliseconds;
-            sum.drawCalls = f.drawCalls;
-            sum.shadows += f.shadows;
-            sum.opaque += f.opaque;
-            sum.sky += f.sky;
-            sum.overlays += f.overlays;
-            sum.interface += f.interface;
-        }
+        if (auto* system = engine::Engine::get().FindSystem<render::RenderSystem>()) AddFrame(sum, system->lastFrame());
     };
     render::WindowedStats stats;
     int result = render::RunWindowed(o, &stats);
@@ -109,8 +105,10 @@ int main(int argc, char** argv) {
     std::printf("%s: %lld frames, %.1f fps overall; last %lld frames %.1f fps, %.2f ms drawing, %d draw calls%s; picture %s\n",
                 scene.c_str(), stats.frames, stats.framesPerSecond, timedFrames, n / seconds, sum.milliseconds / n,
                 sum.drawCalls, truckAdded ? ", a fourth truck" : "", stats.screenshotWritten ? o.screenshot.c_str() : "not written");
+    std::printf("CPU time (all threads): %.2f ms a frame\n", (cpuTo - cpuFrom) / n);
     if (o.timePasses)
         std::printf("passes (ms a frame): shadows %.2f, solid %.2f, sky %.2f, see-through %.2f, interface %.2f\n",
                     sum.shadows / n, sum.opaque / n, sum.sky / n, sum.overlays / n, sum.interface / n);
+    if (o.timePasses) PrintWork(sum, n);
     return result;
 }
