@@ -27,7 +27,8 @@ void ExpectPlacesWithinTheField(const GameRun& run) {
 
 TEST(HeadlessMatch, SingleRaceAgainstTwoBotsEndsRankedRewardedAndSaved) {
     auto dir = FreshDir("race");
-    GameRun run = Play("--mode single-race --arena 1 --seed 12", dir);
+    // a seed whose autopilot takes a missile crate and still holds the missile at a status line
+    GameRun run = Play("--mode single-race --arena 1 --seed 10", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ResultRows(run).size(), 3u) << run.output;
     ExpectPlacesWithinTheField(run);
