@@ -27,6 +27,7 @@
 #include "game/results/AnnouncerModal.h"
 #include "game/results/EndGameModal.h"
 #include "game/results/LeaderboardElement.h"
+#include "kits/rooms/NetworkView.h"
 #include "kits/rooms/RoomService.h"
 #include "kits/rooms/CountdownTimer.h"
 
@@ -111,6 +112,18 @@ void DemoGameManagers::OnPlayerPropertiesUpdate(const rooms::Player&, const room
 }
 
 void DemoGameManagers::OnRoomPropertiesUpdate(const rooms::PropertyTable& changedProps) {
+    if (auto named = changedProps.find(ELIMINATED_TRUCK); named != changedProps.end() && MConstants::isTimeStart &&
+                                                          !MConstants::isRaceOver && MultiPlayerGame::isLastManStandingMode) {
+        const std::int32_t* viewId = named->second.get<std::int32_t>();
+        for (std::size_t i = 0; viewId && i < aiPlayersLis.size(); ++i) {
+            const PlayerPositionController* truck = aiPlayersLis[i].get();
+            const rooms::NetworkView* view = truck ? truck->networkView.get() : nullptr;
+            if (view && view->viewId() == *viewId) {
+                eliminate(i);
+                break;
+            }
+        }
+    }
     auto it = changedProps.find(IS_GAME_OVER);
     if (it == changedProps.end()) return;
     const bool* over = it->second.get<bool>();
@@ -286,18 +299,33 @@ void DemoGameManagers::OnEliminationTimeEnd() {
     // still hold trucks that left before the start).
     if (!MConstants::isTimeStart) return;
     updatePosition();
+    if (aiPlayersLis.empty()) return;
+    if (!room().OfflineMode()) {
+        // online the master's ranking decides for everybody, through the room
+        if (!room().IsMasterClient()) return;
+        const rooms::NetworkView* view = aiPlayersLis.back()->networkView.get();
+        if (view && view->isNetworked()) {
+            room().SetRoomProperties({{std::string(ELIMINATED_TRUCK), rooms::Value(view->viewId())}});
+            return;
+        }
+    }
+    eliminate(aiPlayersLis.size() - 1);
+}
+
+// Takes a truck out of the last-man match: the local player's own ends its match on the lose
+// screen, any other leaves the field, and the last one left wins.
+void DemoGameManagers::eliminate(std::size_t index) {
     auto* p = panel();
-    int n = static_cast<int>(aiPlayersLis.size());
-    if (n == 0) return;
-    if (localIndex() + 1 == n) {
+    if (index >= aiPlayersLis.size()) return;
+    if (aiPlayersLis[index] == localPlayer) {
         if (p) p->showNotification("YOU HAVE BEEN ELIMINATED.", true);
         MConstants::isRaceOver = true;
         VehicleKit::FreezePlayerVehicle();
         Invoke(&DemoGameManagers::endLastManGame, 2);
         return;
     }
-    engine::Ref<PlayerPositionController> last = aiPlayersLis.back();
-    aiPlayersLis.pop_back();
+    engine::Ref<PlayerPositionController> last = aiPlayersLis[index];
+    aiPlayersLis.erase(aiPlayersLis.begin() + static_cast<std::ptrdiff_t>(index));
     if (p) p->showNotification(last->PlayerName + " HAS BEEN ELIMINATED.", true);
     last->gameObject().SetActive(false);
     updatePosition();

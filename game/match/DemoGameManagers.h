@@ -25,6 +25,10 @@ public:
     static inline engine::Ref<DemoGameManagers> Instance;
     static constexpr const char* PLAYER_LOADED_LEVEL = "PlayerLoadedLevel";
     static constexpr const char* IS_GAME_OVER = "gameOver";
+    // Online, the master names the truck each elimination takes (its view id), so that every
+    // client takes the same one: each client's ranking sees the others' progress a state late,
+    // and two trucks side by side would otherwise be last on different clients.
+    static constexpr const char* ELIMINATED_TRUCK = "EliminatedTruck";
     static constexpr const char* kConnectionLostMessage = "The connection to the room server was lost. The match is over.";
 
     engine::Ref<VehicleSpawner> vehicleSpawner;
@@ -98,6 +102,7 @@ private:
     int localIndex() const;
     void setHudLaps();
     void startRanking();
+    void eliminate(std::size_t index);
 
     bool endScheduled_ = false;  // the results are on their way
     bool ended_ = false;         // the results were shown

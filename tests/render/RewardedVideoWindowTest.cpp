@@ -24,36 +24,26 @@
 #include "kits/ads/AdProvider.h"
 #include "kits/ads/AdSettings.h"
 #include "render/Screenshot.h"
-#include "tests/render/WindowFixture.h"
+#include "tests/render/MenuWindowFixture.h"
 
 using namespace rendertest;
 
 namespace {
 
-class RewardedVideoWindow : public WindowFixture {
+class RewardedVideoWindow : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        engine::Application::setPersistentDataPath(dir.path());
         ads::AdSettings::ResetForTests();
         ads::AdSettings::current().onScreen = true;  // as the game's window has it
-        content::RegisterGameContent();
-        engine::SceneManager::LoadScene(content::kMenuSceneName);
-        Step();
-        menu = MainMenuManager::Instance.get();
-        ASSERT_NE(menu, nullptr);
+        MenuWindowFixture::SetUp();
     }
     void TearDown() override {
         ads::AdSettings::ResetForTests();
         ads::AdProvider::ResetForTests();
-        engine::Application::ResetForTests();
+        MenuWindowFixture::TearDown();
     }
     // A click at the middle of a named element of the menu, on the next frame.
-    void ClickOn(const std::string& name) {
-        engine::GameObject* o = content::ui::InterfaceBuilder::FindNear(menu->gameObject(), name);
-        auto rect = o ? engine::RectTransform::ScreenRectOf(*o) : std::nullopt;
-        ASSERT_TRUE(rect) << name;
-        engine::InputScript::Click(engine::InputScript::NextFrame(), rect->center());
-    }
+    void ClickOn(const std::string& name) { engine::InputScript::Click(engine::InputScript::NextFrame(), RectOf(name).center()); }
     static void ClickOn(const engine::Button* button) {
         auto rect = button ? engine::RectTransform::ScreenRectOf(button->gameObject()) : std::nullopt;
         if (rect) engine::InputScript::Click(engine::InputScript::NextFrame(), rect->center());
@@ -66,8 +56,6 @@ protected:
         return record ? record->PlayerGold : -1;
     }
 
-    engine::TempDirectory dir{"gravelmaw-video-window"};
-    MainMenuManager* menu = nullptr;
 };
 
 TEST_F(RewardedVideoWindow, AVideoForGoldPaysFiftyGoldAfterItsFiveSeconds) {

@@ -2,6 +2,8 @@
 #include "tests/game/match/MatchFixture.h"
 
 #include "engine/core/LogSink.h"
+#include "game/match/EliminationCountDownTimer.h"
+#include "game/match/EliminationModeController.h"
 #include "game/results/AnnouncerModal.h"
 #include "kits/rooms/RoomServerThread.h"
 #include "tests/kits/rooms/RoomTestSupport.h"
@@ -111,6 +113,30 @@ TEST_F(MatchOnline, LeavingAfterTheStartAnnouncesAndShowsResults) {
     EXPECT_NE(engine::Time::timeScale(), 1.0f);
     StepGameSeconds(0.2);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);  // the results came 2 s later
+}
+
+TEST_F(MatchOnline, InLastManTheMasterNamesTheTruckAnEliminationTakesForEveryClient) {
+    MultiPlayerGame::isLastManStandingMode = true;
+    LocalMasterWithRemote();
+    BuildMatchScene();
+    Step();
+    manager->StartGame();
+    Step();
+    ASSERT_EQ(manager->aiPlayersLis.size(), 1u);
+    const std::int32_t ownTruck = manager->aiPlayersLis[0]->networkView->viewId();
+
+    EliminationCountDownTimer::OnCountdownTimerHasExpired.Invoke();
+    EXPECT_FALSE(MConstants::isRaceOver) << "the elimination waits for the room, as every other client does";
+    auto named = [this] {
+        const rooms::Room* room = remote->client.CurrentRoom();
+        if (!room) return 0;
+        auto it = room->customProperties.find(DemoGameManagers::ELIMINATED_TRUCK);
+        const std::int32_t* id = it == room->customProperties.end() ? nullptr : it->second.get<std::int32_t>();
+        return id ? *id : 0;
+    };
+    ASSERT_TRUE(Run([&] { return named() != 0 && MConstants::isRaceOver; }));
+    EXPECT_EQ(named(), ownTruck) << "the other clients are told which truck went";
+    EXPECT_EQ(EliminationModeController::Instance->showing(), "YOU HAVE BEEN ELIMINATED.");
 }
 
 TEST(SpawnPlaces, AnIndexPastTheListFallsBackToTheCounter) {
