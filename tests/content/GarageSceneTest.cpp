@@ -36,6 +36,7 @@
 #include "game/services/AdsManager.h"
 #include "kits/ads/AdSettings.h"
 #include "kits/rooms/RoomService.h"
+#include "tests/content/MenuWorld.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/CarWheel.h"
 #include "kits/vehicle/SkidmarksManager.h"
@@ -47,27 +48,17 @@ using S = SubMenuNames;
 
 namespace {
 
-class GarageScene : public ::testing::Test {
+class GarageScene : public content_testing::MenuWorld {
 protected:
+    GarageScene() : MenuWorld(11, "gravelmaw-garage-scene") {}
     void SetUp() override {
-        ProcessStart::Restore(11);
-        ads::AdSettings::ResetForTests();
-        engine::Application::setPersistentDataPath(dir.path());
-        rooms::RoomService::Instance().client().Reset();
-        engine::UISystem::Install();
-        content::RegisterGameContent();
+        MenuWorld::SetUp();
         engine::SceneManager::LoadScene(content::kMenuSceneName);
         Step(2);
         menu = MainMenuManager::Instance.get();
         ASSERT_NE(menu, nullptr);
         garage = engine::CurrentScene().FindObjectOfType<VehicleMenuManager>(true);
         ASSERT_NE(garage, nullptr);
-    }
-    void TearDown() override {
-        engine::Input::ResetForTests();
-        rooms::RoomService::Instance().client().Reset();
-        ads::AdSettings::ResetForTests();
-        ProcessStart::Restore();
     }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
@@ -91,7 +82,6 @@ protected:
     }
     static PlayerDataSerializeable& Record() { return PlayerDataController::Instance->playerData; }
 
-    engine::TempDirectory dir{"gravelmaw-garage-scene"};
     MainMenuManager* menu = nullptr;
     VehicleMenuManager* garage = nullptr;
 };

@@ -23,26 +23,15 @@
 #include "kits/ads/AdSettings.h"
 #include "kits/rooms/RoomService.h"
 #include "tests/content/OfflineMatch.h"
+#include "tests/content/MenuWorld.h"
 
 using S = SubMenuNames;
 
 namespace {
 
-class MenuAdverts : public ::testing::Test {
+class MenuAdverts : public content_testing::MenuWorld {
 protected:
-    void SetUp() override {
-        ProcessStart::Restore(5);
-        ads::AdSettings::ResetForTests();
-        engine::Application::setPersistentDataPath(dir.path());
-        rooms::RoomService::Instance().client().Reset();
-        engine::UISystem::Install();
-        content::RegisterGameContent();
-    }
-    void TearDown() override {
-        rooms::RoomService::Instance().client().Reset();
-        ads::AdSettings::ResetForTests();
-        ProcessStart::Restore();
-    }
+    MenuAdverts() : MenuWorld(5, "gravelmaw-menu-adverts") {}
     static void Step(int frames = 1) { content_testing::Frames(frames); }
     // The menu scene, with the networks' first adverts loaded.
     MainMenuManager& Enter() {
@@ -59,7 +48,6 @@ protected:
     }
     static PlayerDataSerializeable& Record() { return PlayerDataController::Instance->playerData; }
 
-    engine::TempDirectory dir{"gravelmaw-menu-adverts"};
 };
 
 TEST_F(MenuAdverts, TheManagerIsMadeOnceOnTheFirstEntryAndStaysForTheWholeGame) {

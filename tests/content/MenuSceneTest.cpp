@@ -40,25 +40,16 @@
 #include "game/race/RaceHooks.h"
 #include "game/results/ResultsServices.h"
 #include "kits/rooms/RoomService.h"
+#include "tests/content/MenuWorld.h"
 
 using M = MenuNames;
 using S = SubMenuNames;
 
 namespace {
 
-class MenuScene : public ::testing::Test {
+class MenuScene : public content_testing::MenuWorld {
 protected:
-    void SetUp() override {
-        ProcessStart::Restore(5);
-        engine::Application::setPersistentDataPath(dir.path());
-        rooms::RoomService::Instance().client().Reset();
-        engine::UISystem::Install();
-        content::RegisterGameContent();
-    }
-    void TearDown() override {
-        rooms::RoomService::Instance().client().Reset();
-        ProcessStart::Restore();
-    }
+    MenuScene() : MenuWorld(5, "gravelmaw-menu-scene") {}
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Engine::get().Tick();
     }
@@ -84,7 +75,6 @@ protected:
         return text ? text->text : "";
     }
 
-    engine::TempDirectory dir{"gravelmaw-menu-scene"};
 };
 
 TEST_F(MenuScene, EveryScreenAndPopupIsBuiltFromTheDataWithItsCaption) {
