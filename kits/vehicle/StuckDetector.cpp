@@ -19,14 +19,20 @@ StuckDetector::Action StuckDetector::Step(float dt, bool wantsToMove, float spee
         return Action::Reset;
     }
 
+    const bool still = std::fabs(speedKmh) < stillSpeedKmh;
     if (action_ == Action::Reverse) {
+        if (!still) movedBackingOut_ = true;
         reverseTimer_ -= dt;
         if (reverseTimer_ > 0) return action_;
+        // Wedged: backing out did not even get the truck rolling, and nor will another try.
+        if (!movedBackingOut_) {
+            Clear();
+            return Action::Reset;
+        }
         action_ = Action::Drive;
         stillTimer_ = 0;
     }
 
-    bool still = std::fabs(speedKmh) < stillSpeedKmh;
     stillTimer_ = (wantsToMove && still) ? stillTimer_ + dt : 0;
     if (stillTimer_ < stuckSeconds) return action_;
 
@@ -38,6 +44,7 @@ StuckDetector::Action StuckDetector::Step(float dt, bool wantsToMove, float spee
     }
     action_ = Action::Reverse;
     reverseTimer_ = reverseSeconds;
+    movedBackingOut_ = false;
     return action_;
 }
 
@@ -58,6 +65,7 @@ void StuckDetector::Clear() {
     stillTimer_ = reverseTimer_ = overturnedTimer_ = sinceFirstAttempt_ = 0;
     sinceHeadway_ = headway_ = 0;
     attempts_ = 0;
+    movedBackingOut_ = false;
 }
 
 }  // namespace vehicle

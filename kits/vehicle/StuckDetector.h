@@ -4,7 +4,9 @@ namespace vehicle {
 
 // Notices an AI truck that cannot get on: pressing the throttle without moving (against a
 // wall, wedged on a kerb) or lying on its side. It first backs the truck out; when that keeps
-// failing, or the truck has turned over, it asks for a reset to the last waypoint. A truck
+// failing, when backing out does not move the truck at all (hung up on a barrier with its
+// wheels spinning), or when the truck has turned over, it asks for a reset to the last
+// waypoint, so no truck stands still for more than a few seconds. A truck
 // that keeps moving and still gets nowhere along its line (rocking against a wall, pushing
 // sideways along a barrier) is put back too.
 class StuckDetector {
@@ -34,6 +36,7 @@ public:
 private:
     Action action_ = Action::Drive;
     float stillTimer_ = 0, reverseTimer_ = 0, overturnedTimer_ = 0, sinceFirstAttempt_ = 0;
+    bool movedBackingOut_ = false;
     int attempts_ = 0;
     float sinceHeadway_ = 0, headway_ = 0;
 };

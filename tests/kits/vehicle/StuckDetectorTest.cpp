@@ -34,10 +34,27 @@ TEST(StuckDetector, MovingOrCoastingIsNotStuck) {
 }
 
 TEST(StuckDetector, RepeatedFailuresOrLyingOnTheRoofAskForAReset) {
+    // backing out gets the truck rolling but it runs into the wall again, and again
+    StuckDetector rocking;
+    bool rockingReset = false;
+    int tries = 0;
+    for (; tries < 5 && !rockingReset; ++tries) {
+        Drive(rocking, 1.3f, true, 0, false, &rockingReset);
+        Drive(rocking, 1.6f, false, -6, false, &rockingReset);
+    }
+    EXPECT_TRUE(rockingReset);
+    EXPECT_EQ(tries, 3) << "two tries backing out, then the reset";
+    EXPECT_EQ(rocking.attempts(), 0) << "a reset starts afresh";
+
+    // Wedged on a barrier: backing out does not move it at all, so the reset comes right after
+    // the one try, well within five seconds of standing still.
     StuckDetector wedged;
-    bool reset = false;
-    Drive(wedged, 12, true, 0, false, &reset);  // stuck, reverse (still stuck), stuck again...
-    EXPECT_TRUE(reset);
+    bool wedgedReset = false;
+    Drive(wedged, 2.7f, true, 0, false, &wedgedReset);
+    EXPECT_FALSE(wedgedReset);
+    EXPECT_EQ(wedged.action(), Action::Reverse);
+    Drive(wedged, 0.2f, true, 0, false, &wedgedReset);
+    EXPECT_TRUE(wedgedReset) << "1.2 s still and 1.6 s of backing out that went nowhere";
 
     StuckDetector flipped;
     bool flippedReset = false;
