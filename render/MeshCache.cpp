@@ -63,7 +63,7 @@ bool MeshCache::FacesDoubled(const engine::Mesh& mesh) {
     return twinned * 10 >= faces.size() * 9;
 }
 
-MeshCache::Drawable MeshCache::For(const engine::MeshRenderer& renderer) {
+MeshCache::Drawable MeshCache::For(const engine::MeshRenderer& renderer, bool coarse) {
     if (const auto& mesh = renderer.mesh) {
         MeshCopy& copy = meshes_[mesh.get()];
         // A new mesh at the address of a freed one is a different mesh.
@@ -83,18 +83,19 @@ MeshCache::Drawable MeshCache::For(const engine::MeshRenderer& renderer) {
     if (renderer.primitive == engine::PrimitiveType::Capsule) {
         // Capsules of the same proportions to the millimetre share one copy.
         auto mm = [](float v) { return static_cast<int>(std::lround(std::fabs(v) * 1000)); };
-        auto key = std::make_tuple(mm(renderer.size.x), mm(renderer.size.y), mm(renderer.size.z));
+        auto key = std::make_tuple(mm(renderer.size.x), mm(renderer.size.y), mm(renderer.size.z), coarse);
         auto& slot = capsules_[key];
         if (!slot) {
             slot = std::make_unique<GpuMesh>();
-            slot->Upload(PrimitiveShapes::Capsule(renderer.size));
+            slot->Upload(PrimitiveShapes::Capsule(renderer.size, coarse));
         }
         return {slot.get(), false, {}, half.magnitude()};
     }
-    auto& slot = primitives_[static_cast<int>(renderer.primitive)];
+    const bool round = renderer.primitive == engine::PrimitiveType::Sphere || renderer.primitive == engine::PrimitiveType::Cylinder;
+    auto& slot = primitives_[{static_cast<int>(renderer.primitive), coarse && round}];
     if (!slot) {
         slot = std::make_unique<GpuMesh>();
-        slot->Upload(PrimitiveShapes::Unit(renderer.primitive));
+        slot->Upload(PrimitiveShapes::Unit(renderer.primitive, coarse && round));
     }
     // In the unit solid's own units: the size is applied with the matrix.
     return {slot.get(), true, {}, 0.8660254f};

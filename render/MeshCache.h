@@ -35,7 +35,9 @@ public:
         // two would fight over every pixel in stripes.
         bool facesDoubled = false;
     };
-    Drawable For(const engine::MeshRenderer& renderer);
+    // `coarse` asks for the coarse copy of a round primitive (see PrimitiveShapes); scene
+    // meshes and boxes have only the one.
+    Drawable For(const engine::MeshRenderer& renderer, bool coarse = false);
     // Drops copies of meshes that are gone; call once a frame.
     void Prune();
     size_t meshCopies() const { return meshes_.size(); }
@@ -49,8 +51,8 @@ private:
         float radius = 0;
         bool facesDoubled = false;
     };
-    std::map<int, std::unique_ptr<GpuMesh>> primitives_;
-    std::map<std::tuple<int, int, int>, std::unique_ptr<GpuMesh>> capsules_;
+    std::map<std::pair<int, bool>, std::unique_ptr<GpuMesh>> primitives_;
+    std::map<std::tuple<int, int, int, bool>, std::unique_ptr<GpuMesh>> capsules_;
     std::unordered_map<const engine::Mesh*, MeshCopy> meshes_;
 };
 

@@ -36,7 +36,7 @@ Vector2 onScreen(const Rect& area, Vector2 m) {
 
 void MinimapPass::Draw(int width, int height) {
     dots_ = 0;
-    batch_.ResetCounters();
+    batch_.NewFrame();
     bool begun = false;
     for (minimap::MiniMap* map : engine::FindObjectsOfType<minimap::MiniMap>()) {
         engine::RectTransform* element = map->screenArea.get();

@@ -89,10 +89,13 @@ struct Builder {
 };
 
 constexpr int kSegments = 24;
+constexpr int kCoarseSegments = 12;
 
 }  // namespace
 
-MeshData PrimitiveShapes::Unit(PrimitiveType type) {
+MeshData PrimitiveShapes::Unit(PrimitiveType type, bool coarse) {
+    const int segments = coarse ? kCoarseSegments : kSegments;
+    const int rings = coarse ? 8 : 16;
     Builder b;
     switch (type) {
         case PrimitiveType::Box:
@@ -104,24 +107,24 @@ MeshData PrimitiveShapes::Unit(PrimitiveType type) {
             b.Face({0, 0, -0.5f}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
             break;
         case PrimitiveType::Sphere:
-            b.Lathe(16, kSegments, [](int i, float& r, float& y, float& ny) {
-                float polar = kPi * static_cast<float>(i) / 16.0f;  // from the bottom pole up
+            b.Lathe(rings, segments, [rings](int i, float& r, float& y, float& ny) {
+                float polar = kPi * static_cast<float>(i) / static_cast<float>(rings);  // from the bottom pole up
                 ny = -std::cos(polar);
                 r = 0.5f * std::sin(polar);
                 y = 0.5f * ny;
             });
             break;
         case PrimitiveType::Cylinder:
-            b.Lathe(1, kSegments, [](int i, float& r, float& y, float& ny) {
+            b.Lathe(1, segments, [](int i, float& r, float& y, float& ny) {
                 r = 0.5f;
                 y = i == 0 ? -0.5f : 0.5f;
                 ny = 0;
             });
-            b.Disc(0.5f, 0.5f, 1, kSegments);
-            b.Disc(0.5f, -0.5f, -1, kSegments);
+            b.Disc(0.5f, 0.5f, 1, segments);
+            b.Disc(0.5f, -0.5f, -1, segments);
             break;
         case PrimitiveType::Capsule:
-            return Capsule({1, 2, 1});
+            return Capsule({1, 2, 1}, coarse);
         case PrimitiveType::Plane: {
             Vector3 up{0, 1, 0};
             std::uint32_t a = b.Vertex({-0.5f, 0, -0.5f}, up, 0, 1);
@@ -149,15 +152,15 @@ MeshData PrimitiveShapes::SkyDome() {
     return b.data;
 }
 
-MeshData PrimitiveShapes::Capsule(const Vector3& size) {
+MeshData PrimitiveShapes::Capsule(const Vector3& size, bool coarse) {
     // Round ends of the width's radius; a capsule shorter than it is wide is a sphere.
     const float rx = 0.5f * std::fabs(size.x), rz = 0.5f * std::fabs(size.z);
     const float radius = std::fmax(rx, rz) > 0 ? std::fmax(rx, rz) : 0.5f;
     const float half = std::fmax(0.5f * std::fabs(size.y) - radius, 0.0f);
     const float sx = rx / radius, sz = rz / radius;
     Builder b;
-    const int rows = 16;  // eight per end
-    b.Lathe(rows + 1, kSegments, [&](int i, float& r, float& y, float& ny) {
+    const int rows = coarse ? 8 : 16;  // half of them per end
+    b.Lathe(rows + 1, coarse ? kCoarseSegments : kSegments, [&](int i, float& r, float& y, float& ny) {
         // rows 0..8 the lower end (pole to equator), 9..17 the upper end (equator to pole)
         bool upper = i > rows / 2;
         int k = upper ? i - 1 : i;

@@ -38,13 +38,18 @@ bool RenderSystem::Init(const Options& options, std::string* error) {
 }
 
 void RenderSystem::OnRender() {
+    // The last frame goes to the screen only now, after this frame's game update: a software
+    // renderer finishes drawing it on its own threads while the game works the update out.
+    if (swapPending_) window_.Swap();
+    swapPending_ = false;
     auto start = std::chrono::steady_clock::now();
     scene_->Advance(engine::Time::deltaTime());
     if (++frames_ % 120 == 0) textures_->Prune();
     DrawFrame();
     if (mixer_) mixer_->Update();
     stats_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    window_.Swap();
+    glFlush();
+    swapPending_ = true;
 }
 
 void RenderSystem::DrawFrame() {
@@ -57,8 +62,11 @@ void RenderSystem::DrawFrame() {
         view = ViewMath::FromPose({0, 12, -24}, engine::Quaternion::Euler(25, 0, 0), 60, aspect, 0.3f, 1000);
 
     scene_->Render(view, w, h);
+    // A software renderer draws on its own threads once it is handed the work: the world is
+    // handed over now, so it is drawn while the interface is laid out.
+    glFlush();
     auto uiStart = std::chrono::steady_clock::now();
-    ui_->ResetCounters();
+    ui_->NewFrame();
     if (timePasses_) interfaceCounter_->Begin();
     std::vector<engine::CanvasOrder::Entry> entries = engine::CanvasOrder::Layout();
     ui_->DrawWorldCanvases(entries, view);

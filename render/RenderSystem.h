@@ -67,6 +67,7 @@ private:
     AudioMixer* mixer_ = nullptr;
     FrameStats stats_;
     bool timePasses_ = false;
+    bool swapPending_ = false;  // a drawn frame waits to go to the screen
     unsigned frames_ = 0;
 };
 

@@ -53,6 +53,18 @@ bool visible(const CameraView& view, const glm::vec3& centre, float radius, floa
     return true;
 }
 
+// How many pixels the radius of a sphere spans on the screen, at its near side.
+float pixelRadius(const CameraView& view, const glm::vec3& centre, float radius, int heightPx) {
+    const float depth = std::max((view.view * glm::vec4(centre, 1)).z - radius, view.nearClip);
+    return radius * (0.5f * static_cast<float>(heightPx)) / (depth * view.tanHalfFov);
+}
+
+// Things less than a pixel across are left out (their bounds are larger than they are, so
+// nothing that would cover a whole pixel goes), and round solids a few pixels across are drawn
+// with their coarse copies, which look the same at that size.
+constexpr float kTinyPixels = 0.5f;
+constexpr float kCoarsePixels = 16.0f;
+
 bool isGroundPlane(const engine::MeshRenderer& r) { return !r.mesh && r.primitive == engine::PrimitiveType::Plane; }
 
 // Glowing and see-through things cast no shadow, and a flat ground has nothing to shade but itself.
@@ -60,6 +72,9 @@ bool castsShadow(const engine::MeshRenderer& r) { return !r.material.unlit && !r
 
 // Frames a caster must keep still before it goes into the still layer of the shadow map.
 constexpr unsigned kSettleFrames = 20;
+
+// Solid things drawn between two hand-overs to the renderer's threads.
+constexpr int kDrawsPerHandOver = 20;
 
 double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -76,6 +91,7 @@ bool SceneRenderer::Init(const Options& options, std::string* error) {
         if (v & kShadows) defines += "#define SHADOWS\n";
         if (v & kPointLights) defines += "#define POINT_LIGHTS\n";
         if (v & kUnlit) defines += "#define UNLIT\n";
+        if (v & kFog) defines += "#define FOG\n";
         meshShaders_[v] = std::make_unique<ShaderProgram>();
         if (!meshShaders_[v]->Build((defines + SceneShaders::kMeshVertex).c_str(),
                                     (defines + SceneShaders::kMeshFragment).c_str(), error))
@@ -121,7 +137,7 @@ void SceneRenderer::markPass(double& slot) {
 
 unsigned SceneRenderer::variantOf(const Item& item, const Frame& frame) const {
     const engine::Material& m = item.renderer->material;
-    unsigned v = 0;
+    unsigned v = frame.fogDensity > 0 ? kFog : 0u;
     if (m.texture) v |= kTexture;
     if (m.unlit) return v | kUnlit;
     // A surface wholly off the shadow map is never shaded by it: it skips the look-ups.
@@ -140,7 +156,7 @@ ShaderProgram* SceneRenderer::meshShader(unsigned variant, const Frame& frame, c
     return s;
 }
 
-void SceneRenderer::collect(const CameraView& view) {
+void SceneRenderer::collect(const CameraView& view, int heightPx) {
     opaque_.clear();
     transparent_.clear();
     casters_.clear();
@@ -164,6 +180,10 @@ void SceneRenderer::collect(const CameraView& view) {
         // Things out of sight still cast shadows into it.
         if (shadowsOn_ && castsShadow(*r) && shadowMap_.Covers(centre, radius)) casters_.push_back(item);
         if (!visible(view, centre, radius, fog)) continue;
+        const float pixels = pixelRadius(view, centre, radius, heightPx);
+        if (pixels < kTinyPixels) continue;
+        if (pixels < kCoarsePixels && !r->mesh)
+            if (const GpuMesh* coarse = meshes_.For(*r, true).gpu) item.mesh = coarse;
         (r->material.transparent ? transparent_ : opaque_).push_back(item);
     }
     std::sort(transparent_.begin(), transparent_.end(),
@@ -201,7 +221,7 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     }
 
     if (shadowsOn_) aimShadows(frame, view);
-    collect(view);
+    collect(view, height);
     drawnRenderers_ = static_cast<int>(opaque_.size() + transparent_.size());
 
     glEnable(GL_DEPTH_TEST);
@@ -218,12 +238,12 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     const engine::Camera* cam = engine::Camera::shown();
     bool solid = cam && cam->clearFlags == engine::Camera::ClearFlags::SolidColor;
     glViewport(0, 0, width, height);
-    if (solid) {
-        glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel nothing else does
-    }
+    // Under a sky the colour would need no clearing (the sky covers every pixel nothing else
+    // does), but a renderer that draws in tiles is spared reading the last picture back when it
+    // is told that the whole of it starts afresh.
+    const Color& background = solid ? cam->backgroundColor : frame.air->skyHorizonColor;
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     markPass(times_.clear);
 
     glDisable(GL_BLEND);
@@ -369,6 +389,7 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
     glActiveTexture(GL_TEXTURE0);
     ShaderProgram* s = nullptr;
     unsigned current = kVariants;
+    int sinceHandOver = 0;
     for (const Item& item : items) {
         if (item.variant != current) {
             current = item.variant;
@@ -398,6 +419,13 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
         }
         item.mesh->Draw();
         ++drawCalls_;
+        // A software renderer draws on its own threads only what it has been handed: the solid
+        // world goes to it in parts, so it draws the first while the rest is sent. Each part
+        // costs it a read of the picture so far, so the parts are not made small.
+        if (sortByVariant && ++sinceHandOver == kDrawsPerHandOver) {
+            glFlush();
+            sinceHandOver = 0;
+        }
     }
 }
 

@@ -84,12 +84,12 @@ private:
     };
     struct Frame;  // the lights and air of this frame
     // The mesh shader's variants: only what a surface uses is worked out for each pixel.
-    enum Variant : unsigned { kTexture = 1, kShadows = 2, kPointLights = 4, kUnlit = 8, kVariants = 16 };
+    enum Variant : unsigned { kTexture = 1, kShadows = 2, kPointLights = 4, kUnlit = 8, kFog = 16, kVariants = 32 };
     unsigned variantOf(const Item& item, const Frame& frame) const;
     ShaderProgram* meshShader(unsigned variant, const Frame& frame, const CameraView& view);
     void markPass(double& slot);
 
-    void collect(const CameraView& view);
+    void collect(const CameraView& view, int heightPx);
     void aimShadows(const Frame& frame, const CameraView& view);
     static Pose poseOf(const Item& item);
     void markStillCasters();

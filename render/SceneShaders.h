@@ -6,10 +6,12 @@ namespace render {
 // matrices take care of the rest.
 struct SceneShaders {
     // The mesh shader comes in variants (see SceneRenderer): the #defines TEXTURE, SHADOWS,
-    // POINT_LIGHTS and UNLIT are put in front, so a surface pays only for what it uses. On a
-    // software renderer every instruction per pixel counts, so the light is worked out at the
-    // vertices (flat faces get exactly the same) and only the shadow, the picture and the fog
-    // are looked at per pixel.
+    // POINT_LIGHTS, UNLIT and FOG are put in front, so a surface pays only for what it uses. On a
+    // software renderer every instruction and every value carried to the pixels counts, so the
+    // light is worked out at the vertices (flat faces get exactly the same) and only the shadow,
+    // the picture and the fog are looked at per pixel. Without a shadow to take the sun away the
+    // sun and its highlight are summed at the vertices as well, and without fog the distance is
+    // not carried at all.
     static constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,6 +24,7 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;  // metres of ground one shadow-map texel covers
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform vec2 uTexScale;
 uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;    // colour times intensity
 uniform vec3 uAmbient;
@@ -32,31 +35,44 @@ uniform vec3 uCameraForward;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];   // xyz position, w range
 uniform vec3 uPointColor[4];
+#ifdef FOG
 out float vDepth;            // along the view, for the fog
+#endif
 out float vAlpha;
 #ifdef SHADOWS
 out vec4 vShadow;
 #endif
 #ifdef TEXTURE
 out vec2 vUV;
+#if defined(UNLIT) || defined(SHADOWS)
 out vec3 vTint;              // the surface's own colour, times the picture per pixel
+#endif
 #endif
 #ifdef UNLIT
 out vec3 vColor;
 #else
 out vec3 vLit;               // light that reaches the surface anyway (ambient, sky, lamps)
+#ifdef SHADOWS
 out vec3 vSunLit;            // the sun's part, which a shadow takes away
-out vec3 vShine;             // the sun's highlight
+#endif
+#if defined(SHADOWS) || defined(TEXTURE)
+out vec3 vShine;             // the sun's highlight, over the picture and out of the shadow
+#endif
 #endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
+#ifdef FOG
     vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+#endif
     vec4 base = uColor * aColor;
     vAlpha = base.a;
 #ifdef TEXTURE
-    vUV = aUV;
-    vTint = base.rgb;
+    vUV = aUV * uTexScale;
+    vec3 tint = base.rgb;
+#if defined(UNLIT) || defined(SHADOWS)
+    vTint = tint;
+#endif
     base.rgb = vec3(1.0);
 #endif
 #ifdef UNLIT
@@ -88,32 +104,51 @@ void main() {
 #else
     vLit = base.rgb * light + uEmission;
 #endif
-    vSunLit = base.rgb * uSunColor * sun;
-    vShine = uSunColor * (shine * 0.25 * sun);
+    vec3 sunLit = base.rgb * uSunColor * sun;
+    vec3 highlight = uSunColor * (shine * 0.25 * sun);
+#ifdef SHADOWS
+    vSunLit = sunLit;
+    vShine = highlight;
+#else
+    vLit += sunLit;
+#ifdef TEXTURE
+    vLit *= tint;                  // only the picture is left for the pixels
+    vShine = highlight + uEmission;
+#else
+    vLit += highlight;
+#endif
+#endif
 #endif
 }
 )";
 
     static constexpr const char* kMeshFragment = R"(
+#ifdef FOG
 in float vDepth;
+#endif
 in float vAlpha;
 #ifdef SHADOWS
 in vec4 vShadow;
 #endif
 #ifdef TEXTURE
 in vec2 vUV;
+#if defined(UNLIT) || defined(SHADOWS)
 in vec3 vTint;
+#endif
 #endif
 #ifdef UNLIT
 in vec3 vColor;
 #else
 in vec3 vLit;
+#ifdef SHADOWS
 in vec3 vSunLit;
+#endif
+#if defined(SHADOWS) || defined(TEXTURE)
 in vec3 vShine;
+#endif
 #endif
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform vec2 uTexScale;
 uniform vec3 uEmission;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
@@ -134,22 +169,32 @@ void main() {
     vec3 p = vShadow.xyz / vShadow.w;
     bool inMap = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
     visible = inMap ? texture(uShadowMap, p) : 1.0;
-#endif
     vec3 rgb = vLit + vSunLit * visible;
+#else
+    vec3 rgb = vLit;
+#endif
 #endif
 #ifdef TEXTURE
-    vec4 picture = texture(uTexture, vUV * uTexScale);
+    vec4 picture = texture(uTexture, vUV);
+#if defined(UNLIT) || defined(SHADOWS)
     rgb *= vTint * picture.rgb;
+#else
+    rgb *= picture.rgb;            // the light came already tinted, the glow with the highlight
+#endif
     alpha *= picture.a;
-#ifndef UNLIT
+#if !defined(UNLIT) && defined(SHADOWS)
     rgb += uEmission;
 #endif
 #endif
-#ifndef UNLIT
+#if !defined(UNLIT) && (defined(SHADOWS) || defined(TEXTURE))
     rgb += vShine * visible;
 #endif
+#ifdef FOG
     float fog = uFogDensity * vDepth;
     fragColor = vec4(mix(uFogColor, rgb, exp(-fog * fog)), alpha);
+#else
+    fragColor = vec4(rgb, alpha);
+#endif
 }
 )";
 

@@ -51,8 +51,10 @@ constexpr int kFloatsPerVertex = 8;
 }  // namespace
 
 UiBatch::~UiBatch() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+    for (const Buffer& b : buffers_) {
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteVertexArrays(1, &b.vao);
+    }
     if (sampler_) glDeleteSamplers(1, &sampler_);
     if (letterSampler_) glDeleteSamplers(1, &letterSampler_);
 }
@@ -62,18 +64,6 @@ bool UiBatch::Init(std::string* error) {
                                  "#version 330 core\n#define LETTERS\n"};
     for (int k = 0; k < kKinds; ++k)
         if (!shaders_[k].Build(kVertex, (std::string(kinds[k]) + kFragment).c_str(), error)) return false;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glBindVertexArray(0);
     // Interface pictures end at their edges: no wrapping round to the opposite side.
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -87,6 +77,26 @@ bool UiBatch::Init(std::string* error) {
     glSamplerParameteri(letterSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(letterSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return true;
+}
+
+const UiBatch::Buffer& UiBatch::nextBuffer() {
+    if (nextBuffer_ == buffers_.size()) {
+        Buffer b;
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        glBindVertexArray(0);
+        buffers_.push_back(b);
+    }
+    return buffers_[nextBuffer_++];
 }
 
 void UiBatch::Begin(const glm::mat4& matrix) {
@@ -139,8 +149,9 @@ void UiBatch::Flush() {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glBindSampler(0, kind_ == kLetters ? letterSampler_ : sampler_);
     }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const Buffer& buffer = nextBuffer();
+    glBindVertexArray(buffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));

@@ -32,14 +32,28 @@ public:
     void Triangle(const engine::Vector2 p[3], const engine::Vector2 uv[3], const engine::Color& c);
     void Flush();
     int drawCalls() const { return drawCalls_; }
-    void ResetCounters() { drawCalls_ = 0; }
+    // A new frame: counts from nought, and the vertex buffers of the last frame (drawn by now)
+    // are taken again.
+    void NewFrame() {
+        drawCalls_ = 0;
+        nextBuffer_ = 0;
+    }
 
 private:
     void vertex(float x, float y, float u, float v, const engine::Color& c);
 
     enum Kind { kPlain, kPicture, kLetters, kKinds };
     ShaderProgram shaders_[kKinds];
-    unsigned vao_ = 0, vbo_ = 0, sampler_ = 0, letterSampler_ = 0;
+    // One vertex buffer for each call of a frame: a software renderer that is handed new
+    // vertices for a buffer an earlier call of the frame still draws from would first wait for
+    // everything handed to it so far, the whole world included.
+    struct Buffer {
+        unsigned vao = 0, vbo = 0;
+    };
+    const Buffer& nextBuffer();
+    std::vector<Buffer> buffers_;
+    size_t nextBuffer_ = 0;
+    unsigned sampler_ = 0, letterSampler_ = 0;
     unsigned texture_ = 0;
     Kind kind_ = kPlain;
     glm::mat4 matrix_{1};

@@ -39,7 +39,7 @@ public:
     // Screen interfaces, over everything.
     void DrawScreenCanvases(const std::vector<engine::CanvasOrder::Entry>& entries, int width, int height);
     int lastDrawCalls() const { return batch_.drawCalls(); }
-    void ResetCounters() { batch_.ResetCounters(); }
+    void NewFrame() { batch_.NewFrame(); }
 
 private:
     struct Caret {
