@@ -31,11 +31,17 @@ void ExpectClosedOutward(const MeshData& m, Vector3 half, const char* what) {
 }
 
 TEST(PrimitiveShapes, SolidsFaceOutwardsWithinTheirSize) {
-    ExpectClosedOutward(PrimitiveShapes::Unit(PrimitiveType::Box), {0.5f, 0.5f, 0.5f}, "box");
-    ExpectClosedOutward(PrimitiveShapes::Unit(PrimitiveType::Sphere), {0.5f, 0.5f, 0.5f}, "sphere");
-    ExpectClosedOutward(PrimitiveShapes::Unit(PrimitiveType::Cylinder), {0.5f, 0.5f, 0.5f}, "cylinder");
-    ExpectClosedOutward(PrimitiveShapes::Capsule({1, 3, 1}), {0.5f, 1.5f, 0.5f}, "tall capsule");
-    ExpectClosedOutward(PrimitiveShapes::Capsule({2, 1, 2}), {1, 1, 1}, "capsule shorter than wide");
+    for (bool coarse : {false, true}) {
+        SCOPED_TRACE(coarse ? "coarse" : "full");
+        ExpectClosedOutward(PrimitiveShapes::Unit(PrimitiveType::Box, coarse), {0.5f, 0.5f, 0.5f}, "box");
+        ExpectClosedOutward(PrimitiveShapes::Unit(PrimitiveType::Sphere, coarse), {0.5f, 0.5f, 0.5f}, "sphere");
+        ExpectClosedOutward(PrimitiveShapes::Unit(PrimitiveType::Cylinder, coarse), {0.5f, 0.5f, 0.5f}, "cylinder");
+        ExpectClosedOutward(PrimitiveShapes::Capsule({1, 3, 1}, coarse), {0.5f, 1.5f, 0.5f}, "tall capsule");
+        ExpectClosedOutward(PrimitiveShapes::Capsule({2, 1, 2}, coarse), {1, 1, 1}, "capsule shorter than wide");
+    }
+    // the coarse round solids have half the triangles of the full ones, or fewer
+    for (PrimitiveType round : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule})
+        EXPECT_LE(PrimitiveShapes::Unit(round, true).indices.size() * 2, PrimitiveShapes::Unit(round).indices.size());
 }
 
 TEST(PrimitiveShapes, ThePlaneFacesUpAndSceneMeshesGetNormalsAndColours) {

@@ -1,11 +1,13 @@
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/graphics/Camera.h"
+#include "engine/math/Mathf.h"
 #include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/Mesh.h"
@@ -110,6 +112,48 @@ TEST_F(WindowedDrawing, TheLowestQualityDrawsTheSceneWithoutShadowsOrFog) {
     Picture bare = RunAndGrab(plain);
     EXPECT_GT(Differing(high, low), 0.2) << "shadows and fog change much of the picture";
     EXPECT_LT(Differing(low, bare), 0.001) << "the lowest level is that picture";
+}
+
+// Far things are cheap: one less than a pixel across is not sent at all, and a ball a few
+// pixels across is drawn with few triangles but covers what the full one would.
+TEST_F(WindowedDrawing, FarSmallThingsAreLeftOutOrDrawnCoarseLookingTheSame) {
+    GameObject* cam = scene().CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    const Color magenta{1, 0, 1, 1};
+    auto ball = [&](engine::Vector3 at, float diameter) {
+        auto* r = scene().CreateGameObject("Ball")->AddComponent<engine::MeshRenderer>();
+        r->transform().setPosition(at);
+        r->primitive = engine::PrimitiveType::Sphere;
+        r->size = {diameter, diameter, diameter};
+        r->material.unlit = true;
+        r->material.color = magenta;
+    };
+    ball({0, 0, 10}, 1);     // about 31 pixels in radius
+    ball({-12, 0, 60}, 1);   // about 5
+    ball({60, 0, 400}, 0.3f); // a fifth of a pixel
+    render::WindowOptions o = Options(2);
+    o.timePasses = true;  // counts the triangles sent
+    int renderers = 0;
+    long long triangles = 0;
+    Picture shot = RunAndGrab(o, [&](long long frame) {
+        if (frame != 2) return;
+        const auto& stats = engine::Engine::get().FindSystem<render::RenderSystem>()->lastFrame();
+        renderers = stats.renderers;
+        triangles = stats.sceneTriangles;
+    });
+    EXPECT_EQ(renderers, 2) << "the ball a fifth of a pixel across is not sent";
+    EXPECT_GT(triangles, 720) << "the near ball in full";
+    EXPECT_LT(triangles, 2 * 720) << "the far ball coarse";
+    const float pixelsPerMetre = 360 / std::tan(engine::Mathf::Deg2Rad * 30);
+    auto area = [&](float radius) { return engine::Mathf::PI * radius * radius; };
+    engine::Vector3 mid = camera->WorldToScreenPoint({-12, 0, 60}), near = camera->WorldToScreenPoint({0, 0, 10});
+    const int midPixels = shot.Count({mid.x - 12, mid.y - 12, 24, 24}, magenta);
+    const int nearPixels = shot.Count({near.x - 40, near.y - 40, 80, 80}, magenta);
+    EXPECT_NEAR(midPixels, area(0.5f * pixelsPerMetre / 60), 0.2 * area(0.5f * pixelsPerMetre / 60));
+    EXPECT_NEAR(nearPixels, area(0.5f * pixelsPerMetre / 10), 0.05 * area(0.5f * pixelsPerMetre / 10));
 }
 
 TEST_F(WindowedDrawing, TheHudHoldsItsCornersInASmallerWindow) {
