@@ -73,8 +73,8 @@ bool castsShadow(const engine::MeshRenderer& r) { return !r.material.unlit && !r
 // Frames a caster must keep still before it goes into the still layer of the shadow map.
 constexpr unsigned kSettleFrames = 20;
 
-// Solid things drawn between two hand-overs to the renderer's threads.
-constexpr int kDrawsPerHandOver = 20;
+// Solid things drawn before the first hand-over to the renderer's threads.
+constexpr int kFirstHandOver = 10;
 
 double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -389,7 +389,7 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
     glActiveTexture(GL_TEXTURE0);
     ShaderProgram* s = nullptr;
     unsigned current = kVariants;
-    int sinceHandOver = 0;
+    int drawn = 0, part = kFirstHandOver, handOverAt = kFirstHandOver;
     for (const Item& item : items) {
         if (item.variant != current) {
             current = item.variant;
@@ -420,11 +420,12 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
         item.mesh->Draw();
         ++drawCalls_;
         // A software renderer draws on its own threads only what it has been handed: the solid
-        // world goes to it in parts, so it draws the first while the rest is sent. Each part
-        // costs it a read of the picture so far, so the parts are not made small.
-        if (sortByVariant && ++sinceHandOver == kDrawsPerHandOver) {
+        // world goes to it in parts, a small first one so it starts at once, then each twice the
+        // last, since every part costs it a read of the picture so far.
+        if (sortByVariant && ++drawn == handOverAt) {
             glFlush();
-            sinceHandOver = 0;
+            part *= 2;
+            handOverAt += part;
         }
     }
 }
