@@ -154,7 +154,15 @@ TEST_F(Cluster, AKilledServersRoomsLeaveMatchmakingWithinTheExpiry) {
     ASSERT_TRUE(JoinOrCreate(a, 2));
     TestClient& b = AddClient("B");
     ASSERT_TRUE(Connect(b, n1.port()));
-    ASSERT_TRUE(JoinOrCreate(b, 2));
+    // n3 lists its room in the shared index on its own time (a busy machine can take a while):
+    // B asks until the room is there, rather than opening one of its own.
+    const auto listedFrom = std::chrono::steady_clock::now();
+    while (!b.client.InRoom() && std::chrono::steady_clock::now() - listedFrom < std::chrono::seconds(5)) {
+        b.seen.events.clear();
+        ASSERT_TRUE(b.client.JoinRandomRoom({{"gameType", Value(2)}}, 4));
+        ASSERT_TRUE(PumpUntil(All(), [&] { return b.client.InRoom() || b.seen.Count("JoinRandomFailed"); }, 8.0));
+    }
+    ASSERT_TRUE(b.client.InRoom());
     ASSERT_EQ(b.client.CurrentRoom()->name, a.client.CurrentRoom()->name);
     const std::string room = a.client.CurrentRoom()->name;
 
