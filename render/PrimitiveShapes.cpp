@@ -161,7 +161,7 @@ MeshData PrimitiveShapes::Capsule(const Vector3& size, bool coarse) {
     Builder b;
     const int rows = coarse ? 8 : 16;  // half of them per end
     b.Lathe(rows + 1, coarse ? kCoarseSegments : kSegments, [&](int i, float& r, float& y, float& ny) {
-        // rows 0..8 the lower end (pole to equator), 9..17 the upper end (equator to pole)
+        // rows 0..rows/2 the lower end (pole to equator), the rest the upper end (equator to pole)
         bool upper = i > rows / 2;
         int k = upper ? i - 1 : i;
         float polar = kPi * static_cast<float>(k) / static_cast<float>(rows);
