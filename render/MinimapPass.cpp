@@ -26,6 +26,14 @@ const Color kBackdrop{0.05f, 0.06f, 0.08f, 0.62f};
 const Color kFrame{1, 1, 1, 0.45f};
 const Color kEdge{0.05f, 0.05f, 0.05f, 0.9f};
 
+// `top` blended over `under` as one colour: drawn once, it gives what drawing both would.
+Color over(const Color& top, const Color& under) {
+    const float a = top.a + under.a * (1 - top.a);
+    auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
+}
+const Color kBackdropOverFrame = over(kBackdrop, kFrame);
+
 // Map coordinates (-1..1, y up) to screen pixels inside the area.
 Vector2 onScreen(const Rect& area, Vector2 m) {
     const Vector2 c = area.center();
@@ -62,8 +70,13 @@ void MinimapPass::Draw(int width, int height) {
 
 void MinimapPass::drawMap(const minimap::MiniMap& map, const Rect& area) {
     const float edge = std::max(1.0f, area.width * 0.008f);
-    batch_.Quad(area.x - edge, area.y - edge, area.xMax() + edge, area.yMax() + edge, 0, 0, 1, 1, kFrame);
-    batch_.Quad(area.x, area.y, area.xMax(), area.yMax(), 0, 0, 1, 1, kBackdrop);
+    // A thin frame round a dark backdrop. Inside, the backdrop lies over the frame's colour: the
+    // two are blended into one colour beforehand, so those pixels are blended once, not twice.
+    batch_.Quad(area.x - edge, area.y - edge, area.xMax() + edge, area.y, 0, 0, 1, 1, kFrame);
+    batch_.Quad(area.x - edge, area.yMax(), area.xMax() + edge, area.yMax() + edge, 0, 0, 1, 1, kFrame);
+    batch_.Quad(area.x - edge, area.y, area.x, area.yMax(), 0, 0, 1, 1, kFrame);
+    batch_.Quad(area.xMax(), area.y, area.xMax() + edge, area.yMax(), 0, 0, 1, 1, kFrame);
+    batch_.Quad(area.x, area.y, area.xMax(), area.yMax(), 0, 0, 1, 1, kBackdropOverFrame);
     // The roads reach beyond the square: they are cut at its edges.
     batch_.Flush();
     glEnable(GL_SCISSOR_TEST);

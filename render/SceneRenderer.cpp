@@ -13,6 +13,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSettings.h"
+#include "engine/ui/Sprite.h"
 #include "render/GlHeaders.h"
 #include "render/PrimitiveShapes.h"
 #include "render/SceneShaders.h"
@@ -102,6 +103,11 @@ bool SceneRenderer::Init(const Options& options, std::string* error) {
     if (!sunShader_.Build(SceneShaders::kSunVertex, SceneShaders::kSunFragment, error)) return false;
     if (!particleShader_.Build(SceneShaders::kParticleVertex, SceneShaders::kParticleFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
+    glGenSamplers(1, &pointSampler_);
+    glSamplerParameteri(pointSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(pointSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(pointSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(pointSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // The dome: its vertices are used as directions (the inside is what is seen).
     skyDome_.Upload(PrimitiveShapes::SkyDome());
 
@@ -404,6 +410,7 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
         if (current & kTexture) {
             s->Set("uTexScale", m.textureScale.x, m.textureScale.y);
             glBindTexture(GL_TEXTURE_2D, textures_.For(m.texture));
+            glBindSampler(0, lowQuality_ && m.texture->allowsPointSampling() ? pointSampler_ : 0);
         }
         // Closed solids show only their outside, and so do meshes that carry each face both ways
         // round; other meshes and see-through surfaces show both sides.
@@ -428,6 +435,7 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
             handOverAt += part;
         }
     }
+    glBindSampler(0, 0);
 }
 
 // The lowest direction (the sine of its elevation) in which the sky can still show: below it

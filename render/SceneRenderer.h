@@ -122,6 +122,9 @@ private:
     ShaderProgram depthShader_, skyShader_, sunShader_, particleShader_;
     GpuMesh skyDome_;
     unsigned emptyVao_ = 0;
+    // Takes the nearest pixel of the nearest smaller copy: the lowest level draws the pictures
+    // that allow it so, with a quarter of the look-ups of blending four.
+    unsigned pointSampler_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::vector<float> particleVertices_;

@@ -66,6 +66,43 @@ std::shared_ptr<engine::Sprite> make(const std::string& name, Pixels&& p) {
     return engine::Sprite::FromPixels(name, p.w, p.h, std::move(p.rgba));
 }
 
+// The picture `factor` times as fine, each new pixel blended from the four old ones round it
+// as a filtering look-up would blend them (wrapping round, since the picture tiles). Drawn
+// blended it looks as the coarse one does; drawn from the nearest pixel, which a software
+// renderer does in a quarter of the look-ups, its steps are `factor` times as small.
+Pixels finer(const Pixels& p, int factor) {
+    Pixels out(p.w * factor, p.h * factor);
+    const float f = static_cast<float>(factor);
+    for (int y = 0; y < out.h; ++y) {
+        const float sy = (static_cast<float>(y) + 0.5f) / f - 0.5f;
+        const int y0 = static_cast<int>(std::floor(sy));
+        const float ty = sy - static_cast<float>(y0);
+        const int ya = (y0 % p.h + p.h) % p.h, yb = (ya + 1) % p.h;
+        for (int x = 0; x < out.w; ++x) {
+            const float sx = (static_cast<float>(x) + 0.5f) / f - 0.5f;
+            const int x0 = static_cast<int>(std::floor(sx));
+            const float tx = sx - static_cast<float>(x0);
+            const int xa = (x0 % p.w + p.w) % p.w, xb = (xa + 1) % p.w;
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) { return static_cast<float>(p.rgba[static_cast<size_t>((py * p.w + px) * 4 + c)]); };
+                const float top = at(xa, ya) + (at(xb, ya) - at(xa, ya)) * tx;
+                const float bottom = at(xa, yb) + (at(xb, yb) - at(xa, yb)) * tx;
+                out.rgba[static_cast<size_t>((y * out.w + x) * 4 + c)] =
+                    static_cast<std::uint8_t>(std::clamp(top + (bottom - top) * ty + 0.5f, 0.0f, 255.0f));
+            }
+        }
+    }
+    return out;
+}
+
+// Four times as fine: the steps of a magnified road or field are then a few screen pixels and
+// a fraction of the grain's contrast.
+std::shared_ptr<engine::Sprite> makeFiner(const std::string& name, const Pixels& p) {
+    auto sprite = make(name, finer(p, 4));
+    sprite->setAllowsPointSampling(true);
+    return sprite;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Sprite> Asphalt() {
@@ -91,7 +128,7 @@ std::shared_ptr<engine::Sprite> Asphalt() {
             }
             p.set(x, y, r, g, b);
         }
-    kept = make("Asphalt", std::move(p));
+    kept = makeFiner("Asphalt", p);
     return kept;
 }
 
@@ -112,7 +149,7 @@ std::shared_ptr<engine::Sprite> Ground(const engine::Color& c) {
             float b = c.b * shade * (1 - bare) + 0.25f * bare * shade;
             p.set(x, y, r, g, b);
         }
-    auto sprite = make("Ground", std::move(p));
+    auto sprite = makeFiner("Ground", p);
     kept[key] = sprite;
     return sprite;
 }

@@ -29,6 +29,11 @@ public:
     // Replaces size and pixels; false (nothing changed) when they do not match.
     bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
+    // The picture changes little from one pixel to the next (it was made finer than its
+    // detail), so a renderer short of time may take the nearest pixel where it would blend four.
+    bool allowsPointSampling() const { return allowsPointSampling_; }
+    void setAllowsPointSampling(bool allows) { allowsPointSampling_ = allows; }
+
 private:
     Sprite() = default;
 
@@ -36,6 +41,7 @@ private:
     int width_ = 0, height_ = 0;
     std::string filePath_;
     std::vector<std::uint8_t> pixels_;
+    bool allowsPointSampling_ = false;
 };
 
 }  // namespace engine

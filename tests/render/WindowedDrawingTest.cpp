@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/resources/ImageLoader.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Sprite.h"
 #include "game/presentation/ScreenCapture.h"
 #include "tests/render/ArenaSketch.h"
 #include "tests/render/WindowFixture.h"
@@ -112,6 +113,50 @@ TEST_F(WindowedDrawing, TheLowestQualityDrawsTheSceneWithoutShadowsOrFog) {
     Picture bare = RunAndGrab(plain);
     EXPECT_GT(Differing(high, low), 0.2) << "shadows and fog change much of the picture";
     EXPECT_LT(Differing(low, bare), 0.001) << "the lowest level is that picture";
+}
+
+// The lowest level takes the nearest pixel of pictures that allow it (made finer than their
+// detail, as the road's and the ground's are) and blends every other picture as all levels do.
+TEST_F(WindowedDrawing, TheLowestLevelTakesTheNearestPixelOnlyOfPicturesThatAllowIt) {
+    GameObject* cam = scene().CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().setPosition({0, 10, 0});
+    cam->transform().setEulerAngles({90, 0, 0});
+    cam->AddComponent<engine::Camera>();
+    auto* board = scene().CreateGameObject("Board")->AddComponent<engine::MeshRenderer>();
+    board->primitive = engine::PrimitiveType::Plane;
+    board->size = {8, 1, 8};
+    board->material.unlit = true;
+    board->material.color = Color::white();
+    // two by two squares, black and white, each about 250 pixels across on the screen
+    auto checker = engine::Sprite::FromPixels("Checker", 2, 2, {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255});
+    board->material.texture = checker;
+    // Pixels in the middle of the screen neither black nor white: a blend of the squares.
+    auto blended = [](const Picture& shot) {
+        int n = 0;
+        for (int y = 160; y < 560; y += 4)
+            for (int x = 440; x < 840; x += 4) {
+                const float grey = shot.At(x, y).r;
+                if (grey > 0.1f && grey < 0.9f) ++n;
+            }
+        return n;
+    };
+    struct Case {
+        int level;
+        bool allows;
+        bool expectBlended;
+    };
+    for (const Case& c : {Case{engine::QualitySettings::kLowest, true, false}, Case{engine::QualitySettings::kHighest, true, true},
+                          Case{engine::QualitySettings::kLowest, false, true}}) {
+        checker->setAllowsPointSampling(c.allows);
+        engine::QualitySettings::SetQualityLevel(c.level);
+        const int n = blended(RunAndGrab(Options(2)));
+        const std::string what = "level " + std::to_string(c.level) + (c.allows ? ", nearest allowed" : ", not allowed");
+        if (c.expectBlended)
+            EXPECT_GT(n, 5000) << what;
+        else
+            EXPECT_EQ(n, 0) << what;
+    }
 }
 
 // Far things are cheap: one less than a pixel across is not sent at all, and a ball a few
