@@ -1,5 +1,7 @@
 #include "render/TextureCache.h"
 
+#include <vector>
+
 #include "engine/resources/ImageLoader.h"
 #include "engine/ui/Sprite.h"
 #include "render/GlHeaders.h"
@@ -8,11 +10,33 @@ namespace render {
 
 namespace {
 
+// Every pixel grey (red, green and blue alike) and opaque.
+bool grey(int width, int height, const std::uint8_t* rgba) {
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < n; ++i, rgba += 4)
+        if (rgba[0] != rgba[1] || rgba[0] != rgba[2] || rgba[3] != 255) return false;
+    return true;
+}
+
 unsigned upload(unsigned texture, int width, int height, const std::uint8_t* rgba) {
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (grey(width, height, rgba)) {
+        // A grey picture is kept in one channel and read back as grey: a quarter of the memory,
+        // which a software renderer goes through for every pixel of it on the screen.
+        std::vector<std::uint8_t> level(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (size_t i = 0; i < level.size(); ++i) level[i] = rgba[i * 4];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_GREEN);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_BLUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ALPHA);
+    }
     glGenerateMipmap(GL_TEXTURE_2D);
     // The nearest of the smaller copies, filtered within it: half the texels of blending two
     // copies, which a software renderer pays for on every pixel of the road and ground.

@@ -119,7 +119,7 @@ std::shared_ptr<engine::Sprite> Asphalt() {
             float tone = 0.30f + grain + patches;
             // polished wheel tracks a little darker
             for (float track : {0.2f, 0.38f, 0.62f, 0.8f}) tone -= 0.035f * std::exp(-std::pow((u - track) / 0.035f, 2.0f));
-            float r = tone, g = tone, b = tone * 1.04f;
+            float r = tone, g = tone, b = tone;
             bool edgeLine = (u > 0.035f && u < 0.05f) || (u > 0.95f && u < 0.965f);
             bool dash = u > 0.494f && u < 0.506f && v < 0.5f;
             if (edgeLine || dash) {

@@ -14,7 +14,8 @@ namespace content {
 namespace textures {
 
 // Asphalt across the whole road (u from the left edge to the right, v along the road, one
-// tile every 8 m): grain, worn wheel tracks, white edge lines and a dashed centre line.
+// tile every 8 m): grain, worn wheel tracks, white edge lines and a dashed centre line, all in
+// grey (a grey picture takes a quarter of the memory to draw; tint it with the material).
 std::shared_ptr<engine::Sprite> Asphalt();
 // Ground of a given colour with patches, tufts and bare spots.
 std::shared_ptr<engine::Sprite> Ground(const engine::Color& colour);

@@ -93,6 +93,8 @@ void addRoadView(engine::Scene& scene, const TrackLayout& t, engine::Transform* 
     mesh->SetTriangles(std::move(tris));
     auto* view = meshView(scene, "RoadView", root, mesh);
     view->material.texture = textures::Asphalt();
+    // The asphalt's faint blue comes from the material: the picture itself stays grey.
+    view->material.color = {1, 1, 1.04f, 1};
 }
 
 // Red and white kerbs along both edges of the road, a block every point.

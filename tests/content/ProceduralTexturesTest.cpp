@@ -48,6 +48,11 @@ TEST(ProceduralTextures, RoadAndGroundAreFineEnoughToBeDrawnFromTheirNearestPixe
         // Even a painted line's edge, the sharpest thing in either, climbs over several pixels.
         EXPECT_LT(s.largestStep, spread * 0.3) << c.name;
     }
+    // The asphalt is grey, so it is kept in one channel: its tint is the road's material.
+    const auto& asphalt = content::textures::Asphalt()->pixels();
+    bool grey = true;
+    for (size_t i = 0; i + 3 < asphalt.size(); i += 4) grey = grey && asphalt[i] == asphalt[i + 1] && asphalt[i] == asphalt[i + 2];
+    EXPECT_TRUE(grey);
     // Others, drawn close with sharp edges, are blended at every level.
     EXPECT_FALSE(content::textures::Concrete()->allowsPointSampling());
 }

@@ -150,8 +150,18 @@ TEST_F(WindowedDrawing, TheLowestLevelTakesTheNearestPixelOnlyOfPicturesThatAllo
                           Case{engine::QualitySettings::kLowest, false, true}}) {
         checker->setAllowsPointSampling(c.allows);
         engine::QualitySettings::SetQualityLevel(c.level);
-        const int n = blended(RunAndGrab(Options(2)));
+        const Picture shot = RunAndGrab(Options(2));
+        const int n = blended(shot);
         const std::string what = "level " + std::to_string(c.level) + (c.allows ? ", nearest allowed" : ", not allowed");
+        // a grey picture stays grey, whichever way it is kept
+        int coloured = 0;
+        for (int y = 160; y < 560; y += 4)
+            for (int x = 440; x < 840; x += 4) {
+                const Color p = shot.At(x, y);
+                if (std::fabs(p.r - p.g) > 0.03f || std::fabs(p.g - p.b) > 0.03f) ++coloured;
+            }
+        EXPECT_EQ(coloured, 0) << what;
+        EXPECT_GT(shot.Count({440, 160, 400, 400}, Color::white(), 0.3f), 10000) << what;
         if (c.expectBlended)
             EXPECT_GT(n, 5000) << what;
         else
