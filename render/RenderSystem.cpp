@@ -38,29 +38,37 @@ bool RenderSystem::Init(const Options& options, std::string* error) {
 }
 
 void RenderSystem::OnRender() {
-    // The last frame goes to the screen only now, after this frame's game update: a software
-    // renderer finishes drawing it on its own threads while the game works the update out.
-    if (swapPending_) window_.Swap();
-    swapPending_ = false;
     auto start = std::chrono::steady_clock::now();
     scene_->Advance(engine::Time::deltaTime());
     if (++frames_ % 120 == 0) textures_->Prune();
-    DrawFrame();
+    const CameraView view = currentView();
+    // The last frame goes to the screen only now, after this frame's game update and after
+    // this frame's scene is worked out: a software renderer finishes drawing the last one on
+    // its own threads meanwhile, and starts on this one straight after the swap.
+    scene_->Prepare(view, window_.drawableHeight());
+    const auto prepared = std::chrono::steady_clock::now();
+    if (swapPending_) window_.Swap();
+    swapPending_ = false;
+    const auto swapped = std::chrono::steady_clock::now();
+    DrawFrame(view);
     if (mixer_) mixer_->Update();
-    stats_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // the frame's own work, without the wait for the last one
+    stats_.milliseconds = std::chrono::duration<double, std::milli>(prepared - start + (std::chrono::steady_clock::now() - swapped)).count();
     glFlush();
     swapPending_ = true;
 }
 
-void RenderSystem::DrawFrame() {
-    const int w = window_.drawableWidth(), h = window_.drawableHeight();
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    CameraView view;
-    if (const engine::Camera* cam = engine::Camera::shown())
-        view = ViewMath::FromCamera(*cam, aspect);
-    else  // no camera: a look over the middle of the scene, as an editor would show it
-        view = ViewMath::FromPose({0, 12, -24}, engine::Quaternion::Euler(25, 0, 0), 60, aspect, 0.3f, 1000);
+CameraView RenderSystem::currentView() const {
+    const float aspect = static_cast<float>(window_.drawableWidth()) / static_cast<float>(window_.drawableHeight());
+    if (const engine::Camera* cam = engine::Camera::shown()) return ViewMath::FromCamera(*cam, aspect);
+    // no camera: a look over the middle of the scene, as an editor would show it
+    return ViewMath::FromPose({0, 12, -24}, engine::Quaternion::Euler(25, 0, 0), 60, aspect, 0.3f, 1000);
+}
 
+void RenderSystem::DrawFrame() { DrawFrame(currentView()); }
+
+void RenderSystem::DrawFrame(const CameraView& view) {
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
     scene_->Render(view, w, h);
     // A software renderer draws on its own threads once it is handed the work: the world is
     // handed over now, so it is drawn while the interface is laid out.
@@ -97,7 +105,7 @@ void RenderSystem::DrawFrame() {
 }
 
 std::vector<std::uint8_t> RenderSystem::CapturePixels(int& width, int& height) {
-    DrawFrame();
+    DrawFrame(currentView());
     width = window_.drawableWidth();
     height = window_.drawableHeight();
     return Screenshot::Read(width, height);

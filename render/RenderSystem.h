@@ -9,6 +9,7 @@
 namespace render {
 
 class AudioMixer;
+struct CameraView;
 class FontLibrary;
 class MinimapPass;
 class SceneRenderer;
@@ -57,6 +58,9 @@ public:
     const FrameStats& lastFrame() const { return stats_; }
 
 private:
+    CameraView currentView() const;  // what the shown camera sees in this window
+    void DrawFrame(const CameraView& view);
+
     Window& window_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<FontLibrary> fonts_;

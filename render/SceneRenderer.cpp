@@ -83,6 +83,9 @@ double nowMs() {
 
 }  // namespace
 
+SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {}
+SceneRenderer::~SceneRenderer() = default;
+
 bool SceneRenderer::Init(const Options& options, std::string* error) {
     options_ = options;
     // Every variant is built now, so a shader error shows at start-up rather than mid-race.
@@ -196,12 +199,11 @@ void SceneRenderer::collect(const CameraView& view, int heightPx) {
               [](const Item& a, const Item& b) { return a.distance + a.radius > b.distance + b.radius; });
 }
 
-void SceneRenderer::Render(const CameraView& view, int width, int height) {
-    drawCalls_ = 0;
+void SceneRenderer::Prepare(const CameraView& view, int heightPx) {
     ++frameNumber_;
-    times_ = {};
-    passStart_ = options_.timePasses ? nowMs() : 0;
-    Frame frame;
+    if (!frame_) frame_ = std::make_unique<Frame>();
+    Frame& frame = *frame_;
+    frame = Frame{};
     frame.air = engine::RenderSettings::active();
     if (!frame.air) frame.air = &engine::RenderSettings::defaults();
     // The lowest quality level draws without shadows and fog.
@@ -227,8 +229,28 @@ void SceneRenderer::Render(const CameraView& view, int width, int height) {
     }
 
     if (shadowsOn_) aimShadows(frame, view);
-    collect(view, height);
+    collect(view, heightPx);
     drawnRenderers_ = static_cast<int>(opaque_.size() + transparent_.size());
+    for (Item& item : opaque_) item.variant = variantOf(item, frame);
+    for (Item& item : transparent_) item.variant = variantOf(item, frame);
+    // One shader after the other; near things first within each, so hidden pixels are skipped.
+    // Ground planes come last of all: they lie under everything else (roads, walls, trucks),
+    // which then hides most of their pixels before they are worked out.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        const bool groundA = isGroundPlane(*a.renderer), groundB = isGroundPlane(*b.renderer);
+        if (groundA != groundB) return groundB;
+        return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
+    });
+    prepared_ = true;
+}
+
+void SceneRenderer::Render(const CameraView& view, int width, int height) {
+    if (!prepared_) Prepare(view, height);
+    prepared_ = false;
+    const Frame& frame = *frame_;
+    drawCalls_ = 0;
+    times_ = {};
+    passStart_ = options_.timePasses ? nowMs() : 0;
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -377,19 +399,9 @@ void SceneRenderer::setFrameUniforms(ShaderProgram& s, const Frame& frame, const
     s.Set("uShadowMap", 1);
 }
 
-void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, const CameraView& view,
-                              bool sortByVariant) {
+void SceneRenderer::drawItems(const std::vector<Item>& items, const Frame& frame, const CameraView& view,
+                              bool inParts) {
     if (items.empty()) return;
-    for (Item& item : items) item.variant = variantOf(item, frame);
-    if (sortByVariant)
-        // One shader after the other; near things first within each, so hidden pixels are
-        // skipped. Ground planes come last of all: they lie under everything else (roads,
-        // walls, trucks), which then hides most of their pixels before they are worked out.
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            const bool groundA = isGroundPlane(*a.renderer), groundB = isGroundPlane(*b.renderer);
-            if (groundA != groundB) return groundB;
-            return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
-        });
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -429,7 +441,7 @@ void SceneRenderer::drawItems(std::vector<Item>& items, const Frame& frame, cons
         // A software renderer draws on its own threads only what it has been handed: the solid
         // world goes to it in parts, a small first one so it starts at once, then each twice the
         // last, since every part costs it a read of the picture so far.
-        if (sortByVariant && ++drawn == handOverAt) {
+        if (inParts && ++drawn == handOverAt) {
             glFlush();
             part *= 2;
             handOverAt += part;

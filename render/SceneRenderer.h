@@ -41,12 +41,17 @@ public:
         WorkCounter::Counts shadowWork, pictureWork;
     };
 
-    explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
+    explicit SceneRenderer(TextureCache& textures);
+    ~SceneRenderer();
     bool Init(const Options& options, std::string* error);
 
     // Moves the particles on by the frame's game time (once a frame).
     void Advance(float gameDeltaTime);
-    // Clears the picture and draws the scene into it.
+    // Works out what the next Render draws (the lights, what is in sight and in what order)
+    // without touching the picture, so it can be done while the last frame is still being drawn.
+    void Prepare(const CameraView& view, int heightPx);
+    // Clears the picture and draws the scene into it; prepares it first unless Prepare was
+    // called since the last Render.
     void Render(const CameraView& view, int width, int height);
 
     int lastDrawCalls() const { return drawCalls_; }
@@ -97,7 +102,8 @@ private:
     void drawCasters(bool still);
     void drawShadows(int width, int height);
     void setFrameUniforms(ShaderProgram& s, const Frame& frame, const CameraView& view);
-    void drawItems(std::vector<Item>& items, const Frame& frame, const CameraView& view, bool sortByVariant);
+    // `inParts`: the solid world, handed to the raster threads in growing parts.
+    void drawItems(const std::vector<Item>& items, const Frame& frame, const CameraView& view, bool inParts);
     float skyFloor(const CameraView& view) const;
     void drawSky(const Frame& frame, const CameraView& view);
     void drawParticles(const Frame& frame, const CameraView& view);
@@ -113,6 +119,8 @@ private:
     std::vector<Item> casters_;  // everything that casts into the shadow map this frame
     std::unordered_map<const engine::MeshRenderer*, Motion> motion_;
     std::unordered_map<const engine::MeshRenderer*, Pose> stillLayer_;  // what the still layer holds
+    std::unique_ptr<Frame> frame_;  // the prepared frame's lights and air
+    bool prepared_ = false;
     // This frame's quality: the lowest level leaves out shadows and fog.
     bool lowQuality_ = false;
     bool shadowsOn_ = false;
